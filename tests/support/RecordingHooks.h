@@ -1,0 +1,29 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "game/Platform.h"
+
+// Installs itself for its lifetime and records what the core asked of the
+// desktop; file dialogs answer from queues (empty queue = cancelled).
+class CRecordingHooks final : public CPlatformHooks {
+public:
+    CRecordingHooks() { SetPlatformHooks(this); }
+    ~CRecordingHooks() override { SetPlatformHooks(nullptr); }
+    CRecordingHooks(const CRecordingHooks&) = delete;
+    CRecordingHooks& operator=(const CRecordingHooks&) = delete;
+
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    std::string OpenFileDialog(std::string_view filter) override;
+    std::string SaveFileDialog(std::string_view filter) override;
+    void CloseMainWindow() override { ++closeMainWindowCalls; }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> captions;
+    std::vector<std::string> dialogFilters;
+    std::deque<std::string> openAnswers;
+    std::deque<std::string> saveAnswers;
+    int closeMainWindowCalls = 0;
+};
