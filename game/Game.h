@@ -1,0 +1,166 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/Board.h"
+
+// The three choices of the setup dialog, as the document keeps them.
+struct GameSettings {
+    int m_bSolo = 1;   // 1: one person against the computer; 0: two people
+    int m_bBlack = 1;  // against the computer: the person's colour; else who starts
+    int m_nAi = 0;     // 0: "A.I 1", otherwise "A.I 2"
+};
+
+enum class GameMessage {
+    WhiteWins,
+    BlackWins,
+    DoubleThree,
+    BoardFull,
+    Repetition,
+};
+
+const char* MessageText(GameMessage message);
+
+// What the game tells the window (or a test, or the match runner). Every call
+// comes from inside a game operation; a message returns when its box closes.
+class CGameObserver {
+public:
+    virtual ~CGameObserver() = default;
+
+    // A new game: the pictures are to be reloaded, the board picture empty.
+    virtual void OnBoardReset() {}
+    // A black stone put on the board outside the history: draw it into the
+    // board picture without updating the screen.
+    virtual void OnOpeningStone(int /*nCol*/, int /*nRow*/) {}
+    // A stone of the history: draw it and show the picture at once, with the
+    // last-move frame around it.
+    virtual void OnStonePlaced(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}
+    // A modal message box with the application title and an OK button.
+    virtual void OnMessage(GameMessage /*message*/, const char* /*text*/) {}
+    // Rebuild the board picture from g_board and repaint.
+    virtual void OnRedrawStones() {}
+    // Repaint the whole view from the board picture.
+    virtual void OnInvalidate() {}
+    // A replay starts: start the 500 ms timer and reload the board picture
+    // without stones (the screen keeps the old position until the first step).
+    virtual void OnReplayStarted() {}
+    // One replay step: draw the stone into the picture and show it, no frame.
+    virtual void OnReplayStone(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}
+    // The replay ends: stop the timer. A full redraw follows.
+    virtual void OnReplayStopped() {}
+};
+
+// One answer of a player in a computer game. A fault loses the game for the
+// side that gave it (used by engines driven from outside).
+struct PlayerAnswer {
+    enum Kind { Move, Fault } kind = Move;
+    int nCol = -1;
+    int nRow = -1;
+    std::string reason;
+};
+
+// Chooses the stones of one side of a computer-versus-computer game.
+class CMoveSource {
+public:
+    virtual ~CMoveSource() = default;
+    // Asked only while an empty cell is left. (nCol, nRow) is the current
+    // cell, the last stone placed or refused.
+    virtual PlayerAnswer NextMove(int nCol, int nRow, int nColour) = 0;
+};
+
+// The built-in players: black "A.I 2" and white "A.I 1" in an A.I War.
+class CAi1Source final : public CMoveSource {
+public:
+    PlayerAnswer NextMove(int nCol, int nRow, int nColour) override;
+};
+class CAi2Source final : public CMoveSource {
+public:
+    PlayerAnswer NextMove(int nCol, int nRow, int nColour) override;
+};
+
+struct GameResult {
+    int nWinner = CELL_EMPTY;  // CELL_BLACK, CELL_WHITE, or CELL_EMPTY for a draw
+    int nFaultColour = CELL_EMPTY;
+    std::string faultReason;
+};
+
+// The flow of one game without its window: the move history, the current
+// cell, the turn and the replay position, kept in step with g_board.
+//
+// Invariants: m_nMoves == m_moves.size(); the history lists the stones on the
+// board in the order they were placed, except an opening stone, which is never
+// recorded; its cells are distinct. Every stone goes through PlaceStone, which
+// records it before writing it. The current cell (m_nCol, m_nRow) is (9, 9)
+// before the first stone of every game; the opening stone and take-backs never
+// move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
+class CGame {
+public:
+    explicit CGame(CGameObserver* observer = nullptr);
+
+    void SetObserver(CGameObserver* observer);
+
+    // The settings of the last setup dialog; NewGame reads them.
+    GameSettings m_settings;
+
+    void NewGame();
+    void NewGame(const GameSettings& settings);
+
+    // A click on cell (nCol, nRow); the window has turned the point into the
+    // cell. Returns false when the click was ignored.
+    bool OnCellClicked(int nCol, int nRow);
+
+    // Places a stone of nColour on the current cell. 2 when it made exactly
+    // five; 0 otherwise, also when it was refused for a double three and
+    // taken back with the move before it.
+    int PlaceStone(int nCol, int nRow, int nColour);
+
+    static int HasFive(int nColour);
+    static int IsExactFive(int x, int y, int nColour);
+
+    // Asks the player of the settings for its reply to the current cell and
+    // makes the reply the current cell; false when it had no move.
+    bool ComputerMove();
+
+    // Removes the last two moves (one when only one is recorded).
+    void OnTakeBack();
+
+    // Starts a replay, or stops a running one.
+    void OnReplay();
+    // One replay step; the window's timer calls it every 500 ms.
+    void OnTimer();
+    void StopReplay();
+
+    // A whole computer-versus-computer game from a random opening stone.
+    GameResult OnAiWar();
+    // The same from a given opening stone.
+    GameResult OnAiWar(int nOpenCol, int nOpenRow);
+    // The same loop with any two players.
+    GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+
+    int GetMoveCount() const { return m_nMoves; }
+    const std::vector<MoveRecord>& GetMoves() const { return m_moves; }
+
+    std::vector<MoveRecord> m_moves;
+    int m_nMoves = 0;
+    int m_nCol = 9;
+    int m_nRow = 9;
+    int m_bPlaying = 1;
+    int m_nTurn = CELL_WHITE;
+    int m_bReplay = 0;
+    int m_nReplayPos = 0;
+
+private:
+    GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+    void RemoveLastMove();
+    void EndInDraw(GameMessage message);
+    void Tell(GameMessage message);
+    bool RepeatsEarlierState(int nSideToMove);
+
+    CGameObserver m_silent;
+    CGameObserver* m_observer;
+    // States of this game seen before a player was asked: history, current
+    // cell and side to move.
+    std::set<std::vector<int>> m_seenStates;
+};
