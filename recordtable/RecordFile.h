@@ -96,7 +96,8 @@ protected:
     // Writes m_nRecords into the store's header.
     virtual void WriteCount();
 
-    void LayOut(const TableSchema* pSchema);
+    // Field buffers and record length; false after ERR_NO_MEMORY.
+    bool LayOut(const TableSchema* pSchema);
     // Makes nCount nodes in store order; false after ERR_NO_MEMORY.
     bool BuildNodes(uint32_t nCount);
     void DropRecords();
