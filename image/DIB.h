@@ -37,10 +37,10 @@ class CDIB {
 public:
     CDIB();
     virtual ~CDIB();
+    // Deep copies; there is no move, so no object is ever left without a
+    // picture.
     CDIB(const CDIB&) = default;
     CDIB& operator=(const CDIB&) = default;
-    CDIB(CDIB&&) noexcept = default;
-    CDIB& operator=(CDIB&&) noexcept = default;
 
     // Reads the picture (loading) or writes it (storing) as a plain BMP file
     // at the archive's position; the result is dropped.
@@ -118,9 +118,14 @@ void CopyRawImage(const unsigned char* raw, std::size_t rawSize, unsigned char* 
 // Copies count bytes, skipping source bytes of 0.
 void CopyRowTransparent(unsigned char* dest, const unsigned char* src, int count);
 
-// Bytes of decoded picture a PCX file's header announces.
+// Largest pixel block a picture may have (256 MiB).
+inline constexpr std::int64_t kMaxPixelBlock = std::int64_t{1} << 28;
+
+// BytesPerLine x (Ymax - Ymin + 1) of a PCX header (at least 128 bytes);
+// 0 when Ymin > Ymax.
 std::uint32_t PcxImageSize(const unsigned char* file);
-// Decodes a whole PCX file into a raw image block of 4 + PcxImageSize bytes:
-// 1 on success, 0 (with a message) when it is not one plane, -1 when its
-// width fields disagree or the data cannot fill the picture.
-int DecodePcx(const unsigned char* file, unsigned char* raw, std::size_t length);
+// Decodes a whole PCX file of length bytes into raw, a raw image block of
+// 4 + PcxImageSize bytes: 1 on success, 0 (with a message) when it is not one
+// plane, -1 when its width fields disagree, its size is empty, too large or
+// inverted, or its data ends before the picture is full.
+int DecodePcx(const unsigned char* file, std::size_t length, std::vector<unsigned char>& raw);

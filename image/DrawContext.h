@@ -53,5 +53,5 @@ std::int64_t DibRowBytes(std::int64_t width, int bitCount);
 // rows of width pixels, each 0xFFRRGGBB (the layout of an ARGB32 image).
 // Handles uncompressed pictures of 1, 4, 8, 16 (5-5-5), 24 and 32 bits.
 // Returns false, and leaves out empty, for anything else.
-bool DibToArgb32(const unsigned char* pBMI, const unsigned char* pBits, std::vector<std::uint32_t>& out,
-                 int& width, int& height);
+bool DibToArgb32(const unsigned char* pBMI, const unsigned char* pBits,
+                 std::vector<std::uint32_t>& out, int& width, int& height);

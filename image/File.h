@@ -7,7 +7,16 @@
 // The error a file operation raises when it cannot do what was asked.
 class CFileException : public std::runtime_error {
 public:
-    enum Cause { none, genericException, fileNotFound, accessDenied, badSeek, hardIO, diskFull, endOfFile };
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        accessDenied,
+        badSeek,
+        hardIO,
+        diskFull,
+        endOfFile
+    };
 
     CFileException(Cause cause, int osError, const std::string& fileName);
 

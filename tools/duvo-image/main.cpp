@@ -1,0 +1,164 @@
+// Shares a position as a picture and converts old picture files.
+//
+//   duvo-image board OUT.bmp [b:C,R | w:C,R]...
+//   duvo-image convert IN OUT.bmp
+//
+// Exit 0 on success, 1 when a file is refused or cannot be read or written,
+// 2 for bad arguments; every failure is one line on standard error.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "game/Platform.h"
+#include "image/DIB.h"
+#include "image/Resources.h"
+
+namespace {
+
+// The core's message boxes become the text of the tool's one error line.
+class CToolHooks final : public CPlatformHooks {
+public:
+    CToolHooks() { SetPlatformHooks(this); }
+    ~CToolHooks() override { SetPlatformHooks(nullptr); }
+    CToolHooks(const CToolHooks&) = delete;
+    CToolHooks& operator=(const CToolHooks&) = delete;
+
+    void MessageBox(std::string_view text, std::string_view) override { last = text; }
+    std::string OpenFileDialog(std::string_view) override { return {}; }
+    std::string SaveFileDialog(std::string_view) override { return {}; }
+    void CloseMainWindow() override {}
+
+    std::string last;
+};
+
+struct Stone {
+    bool black = false;
+    int col = 0;
+    int row = 0;
+};
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "duvo-image: %s\n", what.c_str());
+    return 1;
+}
+
+// "b:C,R" or "w:C,R" with C and R from 0 to 18.
+bool ParseStone(const std::string& text, Stone& stone) {
+    if (text.size() < 5 || (text[0] != 'b' && text[0] != 'w') || text[1] != ':') {
+        return false;
+    }
+    int col = -1, row = -1, used = 0;
+    if (std::sscanf(text.c_str() + 2, "%d,%d%n", &col, &row, &used) != 2 ||
+        2 + static_cast<std::size_t>(used) != text.size()) {
+        return false;
+    }
+    if (col < 0 || col > 18 || row < 0 || row > 18 || text[2] == '+' || text[2] == ' ') {
+        return false;
+    }
+    stone = {text[0] == 'b', col, row};
+    return true;
+}
+
+int WritePicture(CDIB& picture, const std::string& path) {
+    CFile file;
+    if (!file.Open(path.c_str(),
+                   CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+        return Fail(path + ": cannot create the file");
+    }
+    if (!picture.WriteBMP(file)) {
+        file.Close();
+        std::remove(path.c_str());
+        return Fail(path + ": writing failed");
+    }
+    return 0;
+}
+
+int DrawBoard(const std::string& out, const std::vector<Stone>& stones) {
+    CDIB board, white, black;
+    if (!board.LoadBitResource(IDB_BOARD) || !white.LoadBitResource(IDB_WHITE_STONE) ||
+        !black.LoadBitResource(IDB_BLACK_STONE)) {
+        return Fail("the built-in pictures are missing");
+    }
+    board.SetPalette(g_boardPalette);
+    // Where and how the game draws its stones.
+    for (const Stone& s : stones) {
+        const CDIB& sprite = s.black ? black : white;
+        board.DrawSprite(19 * s.col + (s.black ? 2 : 3), 19 * s.row, 20, 20, sprite.GetBits());
+    }
+    return WritePicture(board, out);
+}
+
+int Convert(const std::string& in, const std::string& out) {
+    CToolHooks hooks;
+    CDIB picture;
+    try {
+        if (!picture.LoadImageFile(in.c_str())) {
+            return Fail(in + ": " +
+                        (hooks.last.empty() ? "not a picture this tool can read" : hooks.last));
+        }
+    } catch (const CFileException& e) {
+        return Fail(e.what());
+    }
+    if (!picture.SaveImageFile(out.c_str())) {
+        std::remove(out.c_str());
+        return Fail(out + ": " + hooks.last);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Draws a position on the built-in board, or converts a PCX or BMP picture to BMP."};
+    app.require_subcommand(1);
+
+    std::string boardOut;
+    std::vector<std::string> stoneArgs;
+    CLI::App* board =
+        app.add_subcommand("board", "Write the board with the listed stones as a BMP");
+    board->add_option("out", boardOut, "the BMP file to write")->required();
+    board->add_option("stones", stoneArgs, "b:C,R for a black stone, w:C,R for a white one (0-18)");
+
+    std::string convertIn, convertOut;
+    CLI::App* convert =
+        app.add_subcommand("convert", "Read a PCX or BMP picture and write it as BMP");
+    convert->add_option("in", convertIn, "a .pcx or .PCX path is read as PCX, any other as BMP")
+        ->required();
+    convert->add_option("out", convertOut, "the BMP file to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "duvo-image: %s\n", e.what());
+        return 2;
+    }
+
+    try {
+        if (board->parsed()) {
+            std::vector<Stone> stones;
+            for (const std::string& text : stoneArgs) {
+                Stone s;
+                if (!ParseStone(text, s)) {
+                    std::fprintf(
+                        stderr,
+                        "duvo-image: %s: a stone is b:C,R or w:C,R with C and R from 0 to 18\n",
+                        text.c_str());
+                    return 2;
+                }
+                stones.push_back(s);
+            }
+            return DrawBoard(boardOut, stones);
+        }
+        return Convert(convertIn, convertOut);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
