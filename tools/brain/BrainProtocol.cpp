@@ -1,0 +1,485 @@
+#include "tools/brain/BrainProtocol.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "ai/AiPlayer.h"
+#include "game/Board.h"
+#include "game/Platform.h"
+
+namespace {
+
+constexpr int kCentre = 9;
+constexpr std::size_t kMaxEchoLength = 32;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The first word and the rest, both trimmed.
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
+    text = Trim(text);
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) {
+        ++end;
+    }
+    return {text.substr(0, end), Trim(text.substr(end))};
+}
+
+std::string ToUpper(std::string_view word) {
+    std::string upper(word);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+std::string ToLower(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+// Input text fit to be repeated in an answer: printable ASCII, short.
+std::string Echo(std::string_view text) {
+    std::string echo;
+    for (char c : text.substr(0, kMaxEchoLength)) {
+        echo += (c >= 0x20 && c < 0x7f) ? c : '?';
+    }
+    if (text.size() > kMaxEchoLength) {
+        echo += "...";
+    }
+    return echo;
+}
+
+// An optionally negative decimal integer with blanks around it, nothing else.
+bool ParseInt(std::string_view text, int64_t& value) {
+    text = Trim(text);
+    if (text.empty()) {
+        return false;
+    }
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last;
+}
+
+// Exactly nCount comma-separated integers that fit an int.
+bool ParseFields(std::string_view text, int nCount, int* fields) {
+    for (int i = 0; i < nCount; ++i) {
+        const std::size_t comma = text.find(',');
+        const bool bLast = i == nCount - 1;
+        if (bLast != (comma == std::string_view::npos)) {
+            return false;
+        }
+        int64_t value = 0;
+        if (!ParseInt(text.substr(0, comma), value) || value < INT32_MIN || value > INT32_MAX) {
+            return false;
+        }
+        fields[i] = static_cast<int>(value);
+        if (!bLast) {
+            text.remove_prefix(comma + 1);
+        }
+    }
+    return true;
+}
+
+bool OnBoard(int nCol, int nRow) {
+    return nCol >= 0 && nCol < BOARD_SIZE && nRow >= 0 && nRow < BOARD_SIZE;
+}
+
+std::string CellText(int nCol, int nRow) {
+    return std::to_string(nCol) + "," + std::to_string(nRow);
+}
+
+// While a player thinks, the core's message boxes become MESSAGE lines, so
+// that nothing reaches standard error.
+class CMessageLines final : public CPlatformHooks {
+public:
+    explicit CMessageLines(std::vector<std::string>& out)
+        : m_out(out), m_previous(&PlatformHooks()) {
+        SetPlatformHooks(this);
+    }
+    ~CMessageLines() override { SetPlatformHooks(m_previous); }
+    CMessageLines(const CMessageLines&) = delete;
+    CMessageLines& operator=(const CMessageLines&) = delete;
+
+    void MessageBox(std::string_view text, std::string_view) override {
+        std::string line = "MESSAGE ";
+        for (char c : text) {
+            line += (c == '\n' || c == '\r') ? ' ' : c;
+        }
+        m_out.push_back(std::move(line));
+    }
+    std::string OpenFileDialog(std::string_view) override { return {}; }
+    std::string SaveFileDialog(std::string_view) override { return {}; }
+    void CloseMainWindow() override {}
+
+private:
+    std::vector<std::string>& m_out;
+    CPlatformHooks* m_previous;
+};
+
+// INFO keys whose value must be an integer, and the least value allowed.
+struct NumericKey {
+    const char* name;
+    int64_t nMin;
+};
+constexpr NumericKey kNumericKeys[] = {
+    {"timeout_turn", 0},      {"timeout_match", 0}, {"max_memory", 0},
+    {"time_left", INT64_MIN}, {"game_type", 0},     {"rule", 0},
+};
+
+}  // namespace
+
+CBrainLineReader::CBrainLineReader(std::size_t nMaxLength) : m_nMaxLength(nMaxLength) {}
+
+void CBrainLineReader::Feed(std::string_view bytes, std::vector<BrainLine>& lines) {
+    for (char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            EndLine(lines);
+        } else if (m_bOverlong) {
+            continue;
+        } else if (m_partial.size() == m_nMaxLength) {
+            m_bOverlong = true;
+            m_partial.clear();
+        } else {
+            m_partial += c;
+        }
+    }
+}
+
+void CBrainLineReader::Finish(std::vector<BrainLine>& lines) {
+    EndLine(lines);
+}
+
+void CBrainLineReader::EndLine(std::vector<BrainLine>& lines) {
+    // CR LF ends a line and then an empty one, which is dropped like any other.
+    if (m_bOverlong) {
+        lines.push_back(BrainLine{{}, true});
+    } else if (!Trim(m_partial).empty()) {
+        lines.push_back(BrainLine{m_partial, false});
+    }
+    m_partial.clear();
+    m_bOverlong = false;
+}
+
+CBrainProtocol::CBrainProtocol(BrainPlayer player) : m_player(player) {}
+
+std::string CBrainProtocol::AboutLine() const {
+    const char* name = m_player == BrainPlayer::Ai1 ? "Duvo A.I 1" : "Duvo A.I 2";
+    return std::string("name=\"") + name +
+           "\", version=\"1.0.0.1\", author=\"Duvo team\", country=\"KR\"";
+}
+
+void CBrainProtocol::HandleLine(std::string_view line, std::vector<std::string>& out) {
+    HandleLine(BrainLine{std::string(line), false}, out);
+}
+
+void CBrainProtocol::HandleLine(const BrainLine& line, std::vector<std::string>& out) {
+    if (m_bFinished) {
+        return;
+    }
+    if (m_bInBoard) {
+        HandleBoardLine(line, out);
+    } else if (line.bOverlong) {
+        out.push_back("ERROR line too long");
+    } else {
+        HandleCommand(line.text, out);
+    }
+}
+
+void CBrainProtocol::NewGame() {
+    m_bStarted = true;
+    m_position.fill(kEmpty);
+    m_nOwnColour = 0;
+}
+
+void CBrainProtocol::HandleCommand(std::string_view line, std::vector<std::string>& out) {
+    const auto [word, args] = SplitWord(line);
+    const std::string command = ToUpper(word);
+
+    if (command == "END") {
+        m_bFinished = true;
+        return;
+    }
+    if (command == "ABOUT") {
+        out.push_back(AboutLine());
+        return;
+    }
+    if (command == "INFO") {
+        HandleInfo(args);
+        return;
+    }
+    if (command == "STOP" || command == "YXSTOP") {
+        return;
+    }
+    if (command == "BOARD") {
+        m_bInBoard = true;
+        m_bBoardBad = false;
+        m_boardError.clear();
+        m_boardLines.clear();
+        if (!args.empty()) {
+            m_bBoardBad = true;
+            m_boardError = "ERROR BOARD takes no argument";
+        }
+        return;
+    }
+    if (command == "START") {
+        int64_t size = 0;
+        if (!ParseInt(args, size)) {
+            out.push_back("ERROR malformed board size, expected START 19");
+        } else if (size != BOARD_SIZE) {
+            out.push_back("ERROR unsupported board size " + std::to_string(size) +
+                          ", only 19 is supported");
+        } else {
+            NewGame();
+            out.push_back("OK");
+        }
+        return;
+    }
+    if (command == "RECTSTART") {
+        int size[2] = {};
+        if (!ParseFields(args, 2, size)) {
+            out.push_back("ERROR malformed board size, expected RECTSTART 19,19");
+        } else if (size[0] != BOARD_SIZE || size[1] != BOARD_SIZE) {
+            out.push_back("ERROR unsupported board size " + CellText(size[0], size[1]) +
+                          ", only 19,19 is supported");
+        } else {
+            NewGame();
+            out.push_back("OK");
+        }
+        return;
+    }
+
+    const bool bGameCommand =
+        command == "RESTART" || command == "BEGIN" || command == "TURN" || command == "TAKEBACK";
+    if (!bGameCommand) {
+        out.push_back("UNKNOWN command " + Echo(word));
+        return;
+    }
+    if (!m_bStarted) {
+        out.push_back("ERROR no game started, send START 19 first");
+        return;
+    }
+
+    if (command == "RESTART") {
+        NewGame();
+        out.push_back("OK");
+        return;
+    }
+    if (command == "BEGIN") {
+        if (std::any_of(m_position.begin(), m_position.end(),
+                        [](uint8_t cell) { return cell != kEmpty; })) {
+            out.push_back("ERROR BEGIN needs an empty board");
+            return;
+        }
+        AnswerMove(kCentre, kCentre, out);
+        return;
+    }
+
+    int cell[2] = {};
+    if (!ParseFields(args, 2, cell)) {
+        out.push_back("ERROR malformed coordinates, expected " + command + " X,Y");
+        return;
+    }
+    const int nCol = cell[0];
+    const int nRow = cell[1];
+    if (!OnBoard(nCol, nRow)) {
+        out.push_back("ERROR " + CellText(nCol, nRow) + " is off the board");
+        return;
+    }
+    uint8_t& target = m_position[CellIndex(nCol, nRow)];
+    if (command == "TURN") {
+        if (target != kEmpty) {
+            out.push_back("ERROR " + CellText(nCol, nRow) + " is occupied");
+            return;
+        }
+        target = kOpponent;
+        AnswerMove(nCol, nRow, out);
+    } else {
+        if (target == kEmpty) {
+            out.push_back("ERROR no stone at " + CellText(nCol, nRow));
+            return;
+        }
+        target = kEmpty;
+        out.push_back("OK");
+    }
+}
+
+void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::string>& out) {
+    if (!line.bOverlong && ToUpper(Trim(line.text)) == "DONE") {
+        FinishBoard(out);
+        return;
+    }
+    if (m_bBoardBad) {
+        return;
+    }
+    BoardLine stone{};
+    int fields[3] = {};
+    if (line.bOverlong) {
+        m_boardError = "ERROR BOARD line too long";
+    } else if (!ParseFields(line.text, 3, fields)) {
+        m_boardError = "ERROR malformed BOARD line, expected X,Y,F";
+    } else {
+        stone = {fields[0], fields[1], fields[2]};
+        if (!OnBoard(stone.nCol, stone.nRow)) {
+            m_boardError =
+                "ERROR BOARD stone " + CellText(stone.nCol, stone.nRow) + " is off the board";
+        } else if (stone.nField < 1 || stone.nField > 3) {
+            m_boardError = "ERROR BOARD field " + std::to_string(stone.nField) + " at " +
+                           CellText(stone.nCol, stone.nRow) + ", expected 1, 2 or 3";
+        } else if (std::any_of(m_boardLines.begin(), m_boardLines.end(),
+                               [&](const BoardLine& other) {
+                                   return other.nCol == stone.nCol && other.nRow == stone.nRow;
+                               })) {
+            m_boardError = "ERROR BOARD cell " + CellText(stone.nCol, stone.nRow) + " given twice";
+        }
+    }
+    if (!m_boardError.empty()) {
+        m_bBoardBad = true;
+        m_boardLines.clear();
+        return;
+    }
+    m_boardLines.push_back(stone);
+}
+
+void CBrainProtocol::FinishBoard(std::vector<std::string>& out) {
+    m_bInBoard = false;
+    if (!m_bStarted) {
+        out.push_back("ERROR no game started, send START 19 first");
+        return;
+    }
+    if (m_bBoardBad) {
+        out.push_back(m_boardError);
+        return;
+    }
+    Position position{};
+    int nCol = kCentre;
+    int nRow = kCentre;
+    for (const BoardLine& stone : m_boardLines) {
+        position[CellIndex(stone.nCol, stone.nRow)] = stone.nField == 1 ? kOwn : kOpponent;
+        if (stone.nField == 2) {
+            nCol = stone.nCol;
+            nRow = stone.nRow;
+        }
+    }
+    m_boardLines.clear();
+    m_position = position;
+    AnswerMove(nCol, nRow, out);
+}
+
+void CBrainProtocol::HandleInfo(std::string_view args) {
+    const auto [keyWord, value] = SplitWord(args);
+    const std::string key = ToLower(keyWord);
+    bool bBad = false;
+    if (key.empty()) {
+        bBad = true;
+    } else if (key == "evaluate") {
+        int cell[2] = {};
+        bBad = !ParseFields(value, 2, cell);
+    } else {
+        for (const NumericKey& numeric : kNumericKeys) {
+            int64_t number = 0;
+            if (key == numeric.name) {
+                bBad = !ParseInt(value, number) || number < numeric.nMin;
+            }
+        }
+    }
+    if (!bBad) {
+        return;
+    }
+    // Several bad values before one move are reported on one line.
+    const std::string name = key.empty() ? std::string("(no key)") : key;
+    if (m_pendingError.empty()) {
+        m_pendingError = "ERROR bad INFO value for " + name;
+    } else if (m_pendingError.size() < 200) {
+        m_pendingError += ", " + name;
+    }
+}
+
+void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& out) {
+    if (m_nOwnColour == 0) {
+        const auto nOwn = std::count(m_position.begin(), m_position.end(), kOwn);
+        const auto nOpponent = std::count(m_position.begin(), m_position.end(), kOpponent);
+        m_nOwnColour = nOwn < nOpponent ? CELL_WHITE : CELL_BLACK;
+    }
+    if (!m_pendingError.empty()) {
+        out.push_back(std::move(m_pendingError));
+        m_pendingError.clear();
+    }
+    if (std::find(m_position.begin(), m_position.end(), kEmpty) == m_position.end()) {
+        out.push_back("ERROR no empty cell left");
+        return;
+    }
+
+    const int nOpponentColour = OppositeColour(m_nOwnColour);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        const uint8_t owner = m_position[i];
+        g_board[i] = static_cast<unsigned char>(owner == kOwn        ? m_nOwnColour
+                                                : owner == kOpponent ? nOpponentColour
+                                                                     : CELL_EMPTY);
+    }
+
+    int nMoveCol = -1;
+    int nMoveRow = -1;
+    {
+        CMessageLines messages(out);
+        if (m_player == BrainPlayer::Ai1) {
+            CAiPlayer1 player(nCol, nRow, m_nOwnColour);
+            player.ChooseMove();
+            nMoveCol = player.m_nMoveCol;
+            nMoveRow = player.m_nMoveRow;
+        } else {
+            CAiPlayer2 player(nCol, nRow, m_nOwnColour);
+            player.ChooseMove();
+            nMoveCol = player.m_nMoveCol;
+            nMoveRow = player.m_nMoveRow;
+        }
+    }
+
+    if (!OnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
+        out.push_back("ERROR the player found no move");
+        return;
+    }
+    m_position[CellIndex(nMoveCol, nMoveRow)] = kOwn;
+    out.push_back(CellText(nMoveCol, nMoveRow));
+}
+
+std::string RunBrainSession(BrainPlayer player, std::string_view input) {
+    CBrainLineReader reader;
+    std::vector<BrainLine> lines;
+    reader.Feed(input, lines);
+    reader.Finish(lines);
+
+    CBrainProtocol protocol(player);
+    std::vector<std::string> answers;
+    for (const BrainLine& line : lines) {
+        protocol.HandleLine(line, answers);
+        if (protocol.Finished()) {
+            break;
+        }
+    }
+    std::string output;
+    for (const std::string& answer : answers) {
+        output += answer;
+        output += '\n';
+    }
+    return output;
+}

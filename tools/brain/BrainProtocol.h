@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The brain side of the Gomocup protocol: "A.I 1" or "A.I 2" driven one line
+// at a time by a manager. Nothing here reads or writes a file descriptor; the
+// executables feed standard input through CBrainLineReader into
+// CBrainProtocol and write its answers.
+
+enum class BrainPlayer { Ai1, Ai2 };
+
+// One command line as the reader delivers it: the text without its line
+// terminator, or, for a line longer than the cap, no text and bOverlong set.
+struct BrainLine {
+    std::string text;
+    bool bOverlong = false;
+};
+
+// Splits a byte stream into lines. CR LF, LF and CR all end a line; lines
+// that are empty or hold only spaces and tabs are dropped. A line longer than
+// the cap is delivered once, as an overlong marker, and its bytes are
+// discarded up to the next terminator, so the lines after it keep their
+// place. The result depends only on the concatenated bytes, not on how they
+// are split into Feed calls.
+class CBrainLineReader {
+public:
+    static constexpr std::size_t kMaxLineLength = 64 * 1024;
+
+    explicit CBrainLineReader(std::size_t nMaxLength = kMaxLineLength);
+
+    // Appends the lines completed by these bytes.
+    void Feed(std::string_view bytes, std::vector<BrainLine>& lines);
+    // End of input: appends the last line when it had no terminator.
+    void Finish(std::vector<BrainLine>& lines);
+
+private:
+    void EndLine(std::vector<BrainLine>& lines);
+
+    std::size_t m_nMaxLength;
+    std::string m_partial;
+    bool m_bOverlong = false;
+};
+
+// The protocol state of one brain: whether a game was started, the position
+// it keeps for itself, its colour in the current game, and an INFO error
+// waiting to be reported.
+//
+// The position is kept by owner (own stone, opponent's stone), not by colour.
+// The colour is fixed at the first move request of a game (BEGIN, TURN or
+// BOARD) and kept until the next START, RECTSTART or RESTART: black, unless
+// the brain has fewer stones on the board asked about than its opponent, then
+// white. For every request the position is loaded into g_board with the own
+// stones in that colour and the opponent's stones (field-3 cells among them)
+// in the other one. A rejected command never changes the position.
+class CBrainProtocol {
+public:
+    explicit CBrainProtocol(BrainPlayer player);
+
+    // Handles one line and appends the answer lines, without terminators.
+    void HandleLine(const BrainLine& line, std::vector<std::string>& out);
+    void HandleLine(std::string_view line, std::vector<std::string>& out);
+
+    // END was received; every later line is ignored.
+    bool Finished() const { return m_bFinished; }
+
+    // What the brain names itself in its ABOUT answer.
+    std::string AboutLine() const;
+
+private:
+    enum Owner : uint8_t { kEmpty = 0, kOwn = 1, kOpponent = 2 };
+    using Position = std::array<uint8_t, 361>;
+
+    struct BoardLine {
+        int nCol;
+        int nRow;
+        int nField;
+    };
+
+    void HandleCommand(std::string_view line, std::vector<std::string>& out);
+    void HandleBoardLine(const BrainLine& line, std::vector<std::string>& out);
+    void FinishBoard(std::vector<std::string>& out);
+    void HandleInfo(std::string_view args);
+    void NewGame();
+    // Chooses, answers and places the brain's move for the position held,
+    // with (nCol, nRow) as the player's cell.
+    void AnswerMove(int nCol, int nRow, std::vector<std::string>& out);
+
+    BrainPlayer m_player;
+    bool m_bStarted = false;
+    bool m_bFinished = false;
+    Position m_position{};
+    int m_nOwnColour = 0;  // 0 until the first move request of the game
+    std::string m_pendingError;
+
+    // Between BOARD and DONE.
+    bool m_bInBoard = false;
+    bool m_bBoardBad = false;
+    std::string m_boardError;
+    std::vector<BoardLine> m_boardLines;
+};
+
+// A whole session without I/O: the answers to every line of the input, each
+// ended by LF, up to END or the end of the input.
+std::string RunBrainSession(BrainPlayer player, std::string_view input);
