@@ -211,26 +211,29 @@ void ClusterWood(Palette& pal, const std::vector<std::pair<Rgb, double>>& sample
 
 const Rgb kLineColour{51, 51, 35};
 
-Rgb WoodAt(double x, double y) {
-    // Flat-sawn grain: arcs around a heart far below the board, bent by slow
-    // noise, with dense late-wood bands and fine fibres along the grain.
-    const double warp = (Fbm(x * 0.006, y * 0.004, 11, 4) - 0.5) * 70;
-    const double hx = x - 150 + warp * 0.6, hy = y - 1150;
-    const double radius = std::sqrt(hx * hx * 1.25 + hy * hy) + warp;
-    const double ringNoise = Fbm(x * 0.012, y * 0.02, 23, 3);
-    double phase = radius / 10.5 + ringNoise * 2.2;
-    phase -= std::floor(phase);
-    // Early wood lightens slowly, late wood is a dark band with a sharp edge.
-    const double late = Smooth(0.62, 0.9, phase) * (1 - Smooth(0.93, 1.0, phase));
-    const double fibres = Fbm(x * 0.06, y * 0.9, 37, 3);
-    const double pores = Noise(x * 0.5, y * 3.0, 41);
-    const double tone = Fbm(x * 0.005, y * 0.007, 53, 3);
+Rgb WoodAt(double x, double y)
+{
+    // Flat-sawn grain: growth rings as arcs around a heart far below the
+    // board, bent by slow noise. Each ring is a soft early-wood band ending
+    // in a thin dark late-wood line; fine fibres run along the grain.
+    const double warp = (Fbm(x * 0.005, y * 0.0035, 11, 4) - 0.5) * 90;
+    const double hx = x - 170 + warp * 0.5, hy = y - 1300;
+    const double radius = std::sqrt(hx * hx * 1.6 + hy * hy) + warp;
+    // Rings of uneven width: the phase runs faster in some years.
+    const double years = radius / 7.0 + Fbm(radius * 0.05, 0.5, 23, 3) * 6 +
+                         (Fbm(x * 0.015, y * 0.03, 29, 2) - 0.5) * 0.9;
+    double phase = years - std::floor(years);
+    const double strength = 0.55 + 0.45 * Noise(std::floor(years) * 0.7, 3.5, 31);
+    const double late = Smooth(0.55, 0.88, phase) * (1 - Smooth(0.9, 0.98, phase)) * strength;
+    const double fibres = Fbm(x * 0.08, y * 1.1, 37, 3);
+    const double pores = Noise(x * 0.7, y * 4.0, 41);
+    const double tone = Fbm(x * 0.004, y * 0.006, 53, 3);
 
-    const Rgb light{236, 196, 132};
-    const Rgb mid{218, 168, 104};
-    const Rgb dark{176, 118, 62};
-    Rgb c = Mix(light, mid, Clamp(0.25 + (tone - 0.5) * 1.4, 0, 1));
-    c = Mix(c, dark, Clamp(late * 0.72 + (fibres - 0.5) * 0.35 + (pores - 0.5) * 0.1, 0, 1));
+    const Rgb light{238, 200, 136};
+    const Rgb mid{222, 174, 108};
+    const Rgb dark{186, 126, 66};
+    Rgb c = Mix(light, mid, Clamp(0.3 + (tone - 0.5) * 1.6 + late * 0.25, 0, 1));
+    c = Mix(c, dark, Clamp(late * 0.62 + (fibres - 0.5) * 0.32 + (pores - 0.5) * 0.12, 0, 1));
     return c;
 }
 
@@ -280,7 +283,7 @@ BoardPicture PaintBoard() {
             p.kind[gy * kBoardWidth + t] = 1;
         }
     }
-    // Star points: discs of radius 2.4 around the crossings, smoothed at
+    // Star points: discs of radius 2.9 around the crossings, smoothed at
     // their rim by 8 x 8 samples a pixel.
     for (int cy = 0; cy < kLines; ++cy) {
         for (int cx = 0; cx < kLines; ++cx) {
@@ -294,7 +297,7 @@ BoardPicture PaintBoard() {
                     for (int sy = 0; sy < 8; ++sy) {
                         for (int sx = 0; sx < 8; ++sx) {
                             const double dx = x + (sx + 0.5) / 8 - ox, dy = y + (sy + 0.5) / 8 - oy;
-                            inside += dx * dx + dy * dy <= 2.4 * 2.4;
+                            inside += dx * dx + dy * dy <= 2.9 * 2.9;
                         }
                     }
                     const int i = y * kBoardWidth + x;
@@ -377,7 +380,7 @@ std::vector<StonePixel> PaintStone(bool white, const Rgb& wood) {
                     if (white) {
                         // Shell white: bright body, soft grey towards the lower right.
                         const double s2 = spec * spec, s4 = s2 * s2;
-                        grey = 150 + 100 * std::sqrt(diffuse) + 12 * s4 * s4;
+                        grey = 158 + 82 * diffuse + 30 * s4 * s4;
                     } else {
                         // Slate black with a broad, soft sheen up left.
                         double s = spec;
