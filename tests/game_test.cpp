@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ai/AiPlayer.h"
+#include "game/Board.h"
+#include "game/Game.h"
+
+namespace {
+
+struct Cell {
+    int c;
+    int r;
+};
+
+// Records what the game asks the window to do, as one line per event.
+class CEventLog final : public CGameObserver {
+public:
+    void OnBoardReset() override { events.push_back("reset"); }
+    void OnOpeningStone(int c, int r) override { events.push_back("opening " + Pos(c, r)); }
+    void OnStonePlaced(int c, int r, int colour) override {
+        events.push_back((colour == CELL_BLACK ? "black " : "white ") + Pos(c, r));
+    }
+    void OnMessage(GameMessage message, const char* text) override {
+        messages.push_back(message);
+        events.push_back(std::string("message ") + text);
+    }
+    void OnRedrawStones() override { events.push_back("redraw"); }
+    void OnReplayStarted() override { events.push_back("replay start"); }
+    void OnReplayStone(int c, int r, int colour) override {
+        events.push_back((colour == CELL_BLACK ? "replay black " : "replay white ") + Pos(c, r));
+    }
+    void OnReplayStopped() override { events.push_back("replay stop"); }
+
+    static std::string Pos(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
+
+    std::vector<std::string> events;
+    std::vector<GameMessage> messages;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearBoard(); }
+
+    void StartTwoPlayer(int black = 1) {
+        game.NewGame(GameSettings{0, black, 0});
+        log.events.clear();
+    }
+
+    // Every cell in the history is on the board and distinct, and the history
+    // lists exactly the board's stones (the opening stone aside).
+    void ExpectHistoryMatchesBoard(int openingStones = 0) {
+        int stones = 0;
+        for (unsigned char cell : g_board) {
+            ASSERT_LE(cell, CELL_BLACK);
+            stones += cell != CELL_EMPTY;
+        }
+        ASSERT_EQ(game.m_nMoves, static_cast<int>(game.m_moves.size()));
+        EXPECT_EQ(stones, game.m_nMoves + openingStones);
+        for (size_t i = 0; i < game.m_moves.size(); ++i) {
+            EXPECT_NE(GetCell(game.m_moves[i].nCol, game.m_moves[i].nRow), CELL_EMPTY);
+            for (size_t j = 0; j < i; ++j) {
+                EXPECT_FALSE(game.m_moves[i].nCol == game.m_moves[j].nCol &&
+                             game.m_moves[i].nRow == game.m_moves[j].nRow);
+            }
+        }
+    }
+
+    CEventLog log;
+    CGame game{&log};
+};
+
+TEST_F(GameTest, GetCellAnswersOffBoardOutsideTheBoard) {
+    for (Cell cell : {Cell{-1, 0}, Cell{19, 0}, Cell{0, -1}, Cell{0, 19}}) {
+        EXPECT_EQ(GetCell(cell.c, cell.r), CELL_OFFBOARD) << cell.c << "," << cell.r;
+    }
+    g_board[360] = CELL_WHITE;
+    g_board[43] = CELL_BLACK;
+    EXPECT_EQ(GetCell(18, 18), CELL_WHITE);
+    EXPECT_EQ(GetCell(2, 5), CELL_BLACK);
+}
+
+TEST_F(GameTest, NewGameSetsTurnAndOpeningFromTheSettings) {
+    struct Case {
+        int solo, black, turn, openingStones;
+    } cases[] = {
+        {0, 1, CELL_BLACK, 0},
+        {0, 0, CELL_WHITE, 0},
+        {1, 1, CELL_BLACK, 0},
+        {1, 0, CELL_WHITE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "solo " << c.solo << " black " << c.black);
+        g_board[0] = CELL_WHITE;  // left over from an earlier game
+        game.m_nCol = 3;
+        game.NewGame(GameSettings{c.solo, c.black, 0});
+        EXPECT_EQ(game.m_nTurn, c.turn);
+        EXPECT_EQ(game.m_nMoves, 0);
+        EXPECT_TRUE(game.m_bPlaying);
+        EXPECT_EQ(game.m_nCol, 9);
+        EXPECT_EQ(game.m_nRow, 9);
+        int black = 0;
+        for (int x = 0; x < 19; ++x) {
+            for (int y = 0; y < 19; ++y) {
+                if (GetCell(x, y) == CELL_BLACK) {
+                    ++black;
+                    EXPECT_TRUE(x >= 4 && x <= 12 && y >= 4 && y <= 12);
+                } else {
+                    EXPECT_EQ(GetCell(x, y), CELL_EMPTY);
+                }
+            }
+        }
+        EXPECT_EQ(black, c.openingStones);
+        game.OnTakeBack();  // the opening stone is never in the history
+        EXPECT_EQ(black, c.openingStones);
+    }
+}
+
+TEST_F(GameTest, ExactFiveWinsAndSixDoesNot) {
+    struct Case {
+        const char* name;
+        std::vector<Cell> black;
+        std::vector<Cell> white;
+        bool blackWins;
+    } cases[] = {
+        {"row", {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}, {}, true},
+        {"column at the top edge", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}, {}, true},
+        {"diagonal", {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, {}, true},
+        {"anti-diagonal", {{10, 2}, {9, 3}, {8, 4}, {7, 5}, {6, 6}}, {}, true},
+        {"both ends white", {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}, {{2, 4}, {8, 4}}, true},
+        {"six", {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}, {}, false},
+        {"four", {{3, 4}, {4, 4}, {5, 4}, {6, 4}}, {}, false},
+        {"broken five", {{3, 4}, {4, 4}, {5, 4}, {7, 4}, {8, 4}}, {}, false},
+        {"six on the edge",
+         {{13, 18}, {14, 18}, {15, 18}, {16, 18}, {17, 18}, {18, 18}},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearBoard();
+        for (Cell s : c.black) {
+            SetCell(s.c, s.r, CELL_BLACK);
+        }
+        for (Cell s : c.white) {
+            SetCell(s.c, s.r, CELL_WHITE);
+        }
+        EXPECT_EQ(CGame::HasFive(CELL_BLACK), c.blackWins ? 1 : 0);
+        EXPECT_EQ(CGame::HasFive(CELL_WHITE), 0);
+    }
+}
+
+TEST_F(GameTest, TwoPeopleAlternateAndIgnoredClicksChangeNothing) {
+    StartTwoPlayer();
+    EXPECT_TRUE(game.OnCellClicked(9, 9));
+    EXPECT_EQ(game.m_nTurn, CELL_WHITE);
+    EXPECT_TRUE(game.OnCellClicked(10, 9));
+    EXPECT_EQ(game.m_nTurn, CELL_BLACK);
+    EXPECT_EQ(GetCell(9, 9), CELL_BLACK);
+    EXPECT_EQ(GetCell(10, 9), CELL_WHITE);
+
+    // On a stone: the current cell moves, nothing is placed, the turn stays.
+    EXPECT_FALSE(game.OnCellClicked(9, 9));
+    EXPECT_EQ(game.m_nCol, 9);
+    EXPECT_EQ(game.m_nMoves, 2);
+    EXPECT_EQ(game.m_nTurn, CELL_BLACK);
+    // Off the board.
+    EXPECT_FALSE(game.OnCellClicked(19, 3));
+    EXPECT_EQ(game.m_nMoves, 2);
+    EXPECT_EQ((std::vector<std::string>{"black 9,9", "white 10,9"}), log.events);
+}
+
+TEST_F(GameTest, FifthStoneWinsAndEndsTheGame) {
+    StartTwoPlayer();
+    const Cell moves[] = {{3, 3}, {3, 5}, {4, 3}, {4, 5}, {5, 3}, {5, 5}, {6, 3}, {6, 5}, {7, 3}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    ASSERT_EQ(log.messages, std::vector<GameMessage>{GameMessage::BlackWins});
+    EXPECT_EQ(log.events.back(), "message 검은돌이 이겼습니다..");
+    EXPECT_FALSE(game.m_bPlaying);
+
+    // Clicks are ignored after a win, even the current cell stays.
+    EXPECT_FALSE(game.OnCellClicked(12, 12));
+    EXPECT_EQ(game.m_nCol, 7);
+    EXPECT_EQ(GetCell(12, 12), CELL_EMPTY);
+
+    // A take-back removes the winning stone and the move before it and opens
+    // the board again.
+    game.OnTakeBack();
+    EXPECT_TRUE(game.m_bPlaying);
+    EXPECT_EQ(GetCell(7, 3), CELL_EMPTY);
+    EXPECT_EQ(GetCell(6, 5), CELL_EMPTY);
+    EXPECT_EQ(game.m_nMoves, 7);
+    ExpectHistoryMatchesBoard();
+}
+
+TEST_F(GameTest, SixStonesFillingAGapDoNotWin) {
+    StartTwoPlayer();
+    // Black 0..2 and 4..5 of row 0, white far away; black then fills (3, 0).
+    const Cell moves[] = {{0, 0}, {0, 10}, {1, 0}, {2, 10}, {2, 0}, {4, 10},
+                          {4, 0}, {6, 10}, {5, 0}, {8, 10}, {3, 0}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(game.m_bPlaying);
+    EXPECT_EQ(game.m_nMoves, 11);
+}
+
+TEST_F(GameTest, DoubleThreeIsRefusedWithTheMoveBefore) {
+    StartTwoPlayer();
+    // Black builds (8,9) (10,9) and (9,8) (9,10); (9,9) then makes two open
+    // threes at once.
+    const Cell moves[] = {{8, 9}, {0, 0}, {10, 9}, {0, 2}, {9, 8}, {0, 4}, {9, 10}, {0, 6}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    ASSERT_TRUE(log.messages.empty());
+    game.OnCellClicked(9, 9);
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::DoubleThree});
+    EXPECT_EQ(GetCell(9, 9), CELL_EMPTY);
+    EXPECT_EQ(GetCell(0, 6), CELL_EMPTY);  // white's last stone went with it
+    EXPECT_EQ(game.m_nMoves, 7);
+    // White, whose stone was removed, moves again.
+    EXPECT_EQ(game.m_nTurn, CELL_WHITE);
+    EXPECT_EQ(game.m_nCol, 9);  // the current cell is the refused cell
+    ExpectHistoryMatchesBoard();
+}
+
+TEST_F(GameTest, FiveThatAlsoMakesADoubleThreeWins) {
+    StartTwoPlayer(0);  // white first
+    // White: (5..8, 9) and open-three material around (9, 9).
+    const Cell moves[] = {{5, 9},   {0, 0},  {6, 9},   {0, 2},  {7, 9}, {0, 4},
+                          {8, 9},   {0, 6},  {9, 7},   {18, 0}, {9, 8}, {18, 2},
+                          {10, 10}, {18, 4}, {11, 11}, {18, 6}, {9, 9}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::WhiteWins});
+    EXPECT_EQ(GetCell(9, 9), CELL_WHITE);
+}
+
+TEST_F(GameTest, TakeBackRemovesTwoMovesAtMost) {
+    struct Case {
+        int moves, left;
+    } cases[] = {{4, 2}, {3, 1}, {1, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        StartTwoPlayer();
+        for (int i = 0; i < c.moves; ++i) {
+            game.OnCellClicked(2 * i, 0);
+        }
+        const int turn = game.m_nTurn;
+        game.OnTakeBack();
+        EXPECT_EQ(game.m_nMoves, c.left);
+        EXPECT_EQ(game.m_nTurn, turn);
+        ExpectHistoryMatchesBoard();
+    }
+}
+
+TEST_F(GameTest, AgainstTheComputerEveryClickGetsAReply) {
+    for (int ai : {0, 1}) {
+        SCOPED_TRACE(ai);
+        game.NewGame(GameSettings{1, 1, ai});
+        game.OnCellClicked(9, 9);
+        EXPECT_EQ(game.m_nMoves, 2);
+        EXPECT_EQ(game.m_nTurn, CELL_BLACK);
+        const MoveRecord reply = game.m_moves[1];
+        EXPECT_EQ(GetCell(reply.nCol, reply.nRow), CELL_WHITE);
+        EXPECT_EQ(game.m_nCol, reply.nCol);
+        EXPECT_EQ(game.m_nRow, reply.nRow);
+        // The reply is what the chosen player answers on the position.
+        SetCell(reply.nCol, reply.nRow, CELL_EMPTY);
+        if (ai) {
+            CAiPlayer2 player(9, 9, CELL_WHITE);
+            player.ChooseMove();
+            EXPECT_EQ(player.m_nMoveCol * 19 + player.m_nMoveRow, reply.nCol * 19 + reply.nRow);
+        } else {
+            CAiPlayer1 player(9, 9, CELL_WHITE);
+            player.ChooseMove();
+            EXPECT_EQ(player.m_nMoveCol * 19 + player.m_nMoveRow, reply.nCol * 19 + reply.nRow);
+        }
+    }
+}
+
+TEST_F(GameTest, RefusedStoneAgainstTheComputerIsReplayedByTheComputer) {
+    game.NewGame(GameSettings{0, 1, 0});
+    // Build the double-three position by hand as two players, then switch to
+    // a game against the computer with the same history.
+    const Cell moves[] = {{8, 9}, {0, 0}, {10, 9}, {0, 2}, {9, 8}, {0, 4}, {9, 10}, {0, 6}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    game.m_settings.m_bSolo = 1;
+    log.messages.clear();
+    game.OnCellClicked(9, 9);
+    ASSERT_EQ(log.messages.front(), GameMessage::DoubleThree);
+    // Two records removed, one added: the computer replied again.
+    EXPECT_EQ(game.m_nMoves, 8);
+    EXPECT_EQ(GetCell(9, 9), CELL_EMPTY);
+    EXPECT_EQ(game.m_nTurn, CELL_BLACK);
+    ExpectHistoryMatchesBoard();
+}
+
+TEST_F(GameTest, ReplayShowsEveryRecordedStoneThenThePosition) {
+    game.NewGame(GameSettings{1, 0, 0});  // white against the computer: opening stone
+    game.OnCellClicked(0, 0);
+    game.OnCellClicked(18, 18);
+    ASSERT_EQ(game.m_nMoves, 4);
+    log.events.clear();
+
+    game.OnReplay();
+    EXPECT_TRUE(game.m_bReplay);
+    EXPECT_FALSE(game.OnCellClicked(5, 5));  // clicks are ignored meanwhile
+    for (int i = 0; i < 4; ++i) {
+        game.OnTimer();
+    }
+    EXPECT_FALSE(game.m_bReplay);
+    game.OnTimer();  // a late timer tick after the end does nothing
+    ASSERT_EQ(log.events.size(), 7u);
+    EXPECT_EQ(log.events[0], "replay start");
+    EXPECT_EQ(log.events[1], "replay white 0,0");
+    EXPECT_EQ(log.events[5], "replay stop");
+    EXPECT_EQ(log.events[6], "redraw");
+}
+
+TEST_F(GameTest, ReplayStopsBeforeTheHistoryChanges) {
+    StartTwoPlayer();
+    for (int i = 0; i < 4; ++i) {
+        game.OnCellClicked(2 * i, 0);
+    }
+    game.OnReplay();
+    game.OnTimer();
+    game.OnTimer();
+    game.OnTakeBack();  // stops the replay first
+    EXPECT_FALSE(game.m_bReplay);
+    EXPECT_EQ(game.m_nMoves, 2);
+    game.OnTimer();
+
+    game.OnReplay();
+    game.OnReplay();  // the same command stops it
+    EXPECT_FALSE(game.m_bReplay);
+
+    game.OnReplay();
+    game.NewGame();
+    EXPECT_FALSE(game.m_bReplay);
+    game.OnReplay();  // empty history: nothing starts
+    EXPECT_FALSE(game.m_bReplay);
+}
+
+// Black on the cells where (column / 2 + row) is even, white elsewhere: every
+// line reads xxoo or xo, so no five and no three can ever stand on it.
+int FillColour(int c, int r) {
+    return (c / 2 + r) % 2 == 0 ? CELL_BLACK : CELL_WHITE;
+}
+
+class CPatternFiller final : public CMoveSource {
+public:
+    PlayerAnswer NextMove(int, int, int nColour) override {
+        EXPECT_TRUE(BoardHasEmptyCell());
+        PlayerAnswer answer;
+        for (int c = 0; c < 19; ++c) {
+            for (int r = 0; r < 19; ++r) {
+                if (GetCell(c, r) == CELL_EMPTY && FillColour(c, r) == nColour) {
+                    answer.nCol = c;
+                    answer.nRow = r;
+                    return answer;
+                }
+            }
+        }
+        ADD_FAILURE() << "no cell left for colour " << nColour;
+        return answer;
+    }
+};
+
+TEST_F(GameTest, AFullBoardIsADrawAndNoPlayerIsAsked) {
+    CPatternFiller black;
+    CPatternFiller white;
+    const GameResult result = game.PlayComputerGame(0, 0, black, white);
+    EXPECT_EQ(result.nWinner, CELL_EMPTY);
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::BoardFull});
+    EXPECT_EQ(game.m_nMoves, 360);
+    EXPECT_FALSE(BoardHasEmptyCell());
+
+    // Two people filling the board the same way end with the same message.
+    StartTwoPlayer();
+    log.messages.clear();
+    while (BoardHasEmptyCell()) {
+        const PlayerAnswer next = black.NextMove(0, 0, game.m_nTurn);
+        ASSERT_TRUE(game.OnCellClicked(next.nCol, next.nRow));
+    }
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::BoardFull});
+    EXPECT_FALSE(game.m_bPlaying);
+}
+
+class CBadSource final : public CMoveSource {
+public:
+    explicit CBadSource(PlayerAnswer answer) : m_answer(std::move(answer)) {}
+    PlayerAnswer NextMove(int, int, int) override { return m_answer; }
+
+private:
+    PlayerAnswer m_answer;
+};
+
+TEST_F(GameTest, AFaultyPlayerLosesWithoutItsStone) {
+    CAi2Source ai;
+    CBadSource occupied(PlayerAnswer{PlayerAnswer::Move, 9, 9, {}});
+    GameResult result = game.PlayComputerGame(9, 9, ai, occupied);
+    EXPECT_EQ(result.nWinner, CELL_BLACK);
+    EXPECT_EQ(result.nFaultColour, CELL_WHITE);
+    EXPECT_EQ(result.faultReason, "occupied cell 9,9");
+    EXPECT_EQ(game.m_nMoves, 1);
+
+    CBadSource offBoard(PlayerAnswer{PlayerAnswer::Move, 19, 0, {}});
+    result = game.PlayComputerGame(9, 9, offBoard, ai);
+    EXPECT_EQ(result.nWinner, CELL_WHITE);
+    EXPECT_EQ(result.faultReason, "off-board move 19,0");
+    EXPECT_EQ(game.m_nMoves, 0);
+}
+
+std::vector<std::string> AiWar(CGame& game, CEventLog& log, int c, int r) {
+    log.events.clear();
+    game.OnAiWar(c, r);
+    return log.events;
+}
+
+TEST_F(GameTest, AiWarIsTheSameGameEveryTime) {
+    const std::vector<std::string> first = AiWar(game, log, 8, 8);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0], "reset");
+    EXPECT_EQ(first[1], "opening 8,8");
+    EXPECT_EQ(AiWar(game, log, 8, 8), first);
+    EXPECT_FALSE(game.m_bPlaying);
+    EXPECT_EQ(game.m_nTurn, CELL_WHITE);
+    ExpectHistoryMatchesBoard(1);
+
+    // A take-back afterwards opens the board for clicks.
+    game.OnTakeBack();
+    EXPECT_TRUE(game.m_bPlaying);
+}
+
+TEST_F(GameTest, EveryAiWarEndsAndKeepsTheHistoryTrue) {
+    int wins = 0;
+    for (int c = 0; c < 19; c += 6) {
+        for (int r = 0; r < 19; r += 6) {
+            SCOPED_TRACE(CEventLog::Pos(c, r));
+            const GameResult result = game.OnAiWar(c, r);
+            EXPECT_EQ(result.nFaultColour, CELL_EMPTY);
+            wins += result.nWinner != CELL_EMPTY;
+            ExpectHistoryMatchesBoard(1);
+        }
+    }
+    EXPECT_GT(wins, 0);
+}
+
+TEST_F(GameTest, AiWarThatCyclesEndsInADraw) {
+    // From (2, 17) white's stone is refused, black answers with the stone it
+    // played before, and the players would go round for ever.
+    const std::vector<std::string> events = AiWar(game, log, 2, 17);
+    ASSERT_GE(events.size(), 4u);
+    const size_t n = events.size();
+    EXPECT_EQ(events[n - 4], "message 쌍삼이 있습니다.. 다시!!");
+    EXPECT_EQ(events[n - 2].rfind("black ", 0), 0u);
+    EXPECT_EQ(events[n - 1], "message 같은 수가 되풀이됩니다.. 비겼습니다!!");
+    EXPECT_EQ(log.messages.back(), GameMessage::Repetition);
+    // The repeated black stone is the one the take-back removed.
+    const std::string repeated = events[n - 2];
+    EXPECT_EQ(std::count(events.begin(), events.end(), repeated), 2);
+}
+
+}  // namespace

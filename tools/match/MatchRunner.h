@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "game/Game.h"
+#include "game/Sgf.h"
+
+struct BoardCell {
+    int nCol;
+    int nRow;
+};
+
+// "C,R": two decimal numbers from 0 to 18 with a comma between them.
+std::optional<BoardCell> ParseCell(std::string_view text);
+
+// Writes what happens in a game as the match runner's lines: the opening
+// stone, every stone placed, "refused" after a stone refused for a double
+// three. The messages the game would show go to the error stream.
+class CMatchPrinter final : public CGameObserver {
+public:
+    CMatchPrinter(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+
+    void OnOpeningStone(int nCol, int nRow) override;
+    void OnStonePlaced(int nCol, int nRow, int nColour) override;
+    void OnMessage(GameMessage message, const char* text) override;
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+};
+
+const char* ResultWord(const GameResult& result);
+
+// The final game as an SGF record: the opening stone as set-up, then the
+// history as it stands at the end.
+SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
+                   std::string blackName, std::string whiteName);
+
+std::string Today();
