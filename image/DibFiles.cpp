@@ -213,7 +213,7 @@ int CDIB::ReadBMP(CFile& file) {
     }
     const std::uint64_t dataLength = bfSize - bfOffBits;
     if (start + bfOffBits > fileLength || dataLength > fileLength - start - bfOffBits ||
-        dataLength < static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height)) {
+        dataLength / static_cast<std::uint64_t>(rowBytes) < static_cast<std::uint64_t>(height)) {
         return 0;
     }
 
