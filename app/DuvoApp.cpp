@@ -1,0 +1,91 @@
+#include "app/DuvoApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+
+#include "app/AboutDlg.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "game/DuvoDoc.h"
+#include "game/DuvoView.h"
+#include "game/Platform.h"
+
+#ifndef DUVO_VERSION
+#define DUVO_VERSION "1.0.0.1"
+#endif
+
+CDuvoApp::CDuvoApp() = default;
+
+CDuvoApp::~CDuvoApp() = default;
+
+QString FileNameOf(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            return argument;
+        }
+    }
+    return {};
+}
+
+bool CDuvoApp::InitInstance(const QStringList& arguments) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DUVO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("duvo"));
+    InitAppResources();
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/res/duvo%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+
+    m_pDoc = std::make_unique<CDuvoDoc>();
+    m_pMainWnd = std::make_unique<CMainFrame>(m_pDoc.get());
+    m_pMainWnd->readSettings();
+    connect(m_pMainWnd->Action(ID_FILE_NEW), &QAction::triggered, this, &CDuvoApp::OnFileNew);
+    connect(m_pMainWnd->Action(ID_FILE_OPEN), &QAction::triggered, this, &CDuvoApp::OnFileOpen);
+    connect(m_pMainWnd->Action(ID_APP_ABOUT), &QAction::triggered, this, &CDuvoApp::OnAppAbout);
+
+    const QString fileName = FileNameOf(arguments);
+    if (!fileName.isEmpty()) {
+        if (!OpenDocumentFile(fileName)) {
+            return false;
+        }
+    } else {
+        OnFileNew();
+    }
+    m_pMainWnd->show();
+    return true;
+}
+
+void CDuvoApp::OnAppAbout() {
+    CAboutDlg dlg(m_pMainWnd.get());
+    dlg.DoModal();
+}
+
+void CDuvoApp::OnFileNew() {
+    // At start-up the dialog has no owner: it is the first window shown.
+    QWidget* owner = m_pMainWnd->isVisible() ? m_pMainWnd.get() : nullptr;
+    m_pDoc->OnNewDocument(owner);
+    m_pMainWnd->GetActiveView()->OnInitialUpdate();
+    m_pMainWnd->OnUpdateFrameTitle();
+}
+
+void CDuvoApp::OnFileOpen() {
+    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kAllFilesFilter));
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+bool CDuvoApp::OpenDocumentFile(const QString& path) {
+    if (!m_pDoc->OnOpenDocument(path)) {
+        ShowMessage("문서를 열 수 없습니다.");
+        return false;
+    }
+    m_pMainWnd->AddToRecentFileList(m_pDoc->GetPathName());
+    m_pMainWnd->GetActiveView()->OnInitialUpdate();
+    m_pMainWnd->OnUpdateFrameTitle();
+    return true;
+}

@@ -1,0 +1,363 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+
+#include "app/KeyLockState.h"
+#include "app/Resource.h"
+#include "game/DuvoDoc.h"
+#include "game/DuvoView.h"
+#include "game/Platform.h"
+
+void InitAppResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(duvo);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+// A command's menu text, key, status-bar prompt and tool tip.
+struct CommandSpec {
+    int id;
+    const char* text;
+    const char* prompt;
+    const char* tip;
+    bool checkable;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {ID_FILE_NEW, "새 게임(&N)", "새 문서 작성", "새 문서", false},
+    {ID_GAME_UNDO, "취소", "바둑알을 물린다.. 치사.....", nullptr, false},
+    {ID_GAME_REPLAY, "다시보기", nullptr, nullptr, false},
+    {ID_APP_EXIT, "종료(&X)", "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", "종료", false},
+    {ID_VIEW_TOOLBAR, "도구모음줄(&T)", "도구모음줄 보이기 또는 감추기", "도구모음줄 전환", true},
+    {ID_VIEW_STATUS_BAR, "상태표시줄(&S)", "상태 표시줄 보이기 또는 감추기", "상태표시줄 전환",
+     true},
+    {ID_AI_WAR, "A.I War", nullptr, nullptr, false},
+    {ID_APP_ABOUT, "Duvo 정보(&A)...", "프로그램 정보, 버전 번호 및 저작권 나타내기", "정보",
+     false},
+    {ID_FILE_OPEN, nullptr, nullptr, nullptr, false},
+    {ID_FILE_SAVE, nullptr, nullptr, nullptr, false},
+    {ID_EDIT_UNDO, nullptr, nullptr, nullptr, false},
+    {ID_EDIT_CUT, nullptr, nullptr, nullptr, false},
+    {ID_EDIT_COPY, nullptr, nullptr, nullptr, false},
+    {ID_EDIT_PASTE, nullptr, nullptr, nullptr, false},
+    {ID_NEXT_PANE, nullptr, nullptr, nullptr, false},
+    {ID_PREV_PANE, nullptr, nullptr, nullptr, false},
+};
+
+const CommandSpec* SpecOf(int id) {
+    for (const CommandSpec& command : kCommands) {
+        if (command.id == id) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+// The accelerator table. The edit and pane keys reach no handler: they are
+// taken here so that they do nothing.
+struct Accelerator {
+    int id;
+    QKeyCombination key;
+};
+
+const Accelerator kAccelerators[] = {
+    {ID_FILE_NEW, Qt::CTRL | Qt::Key_N},         {ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
+    {ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},        {ID_EDIT_UNDO, Qt::CTRL | Qt::Key_Z},
+    {ID_EDIT_CUT, Qt::CTRL | Qt::Key_X},         {ID_EDIT_COPY, Qt::CTRL | Qt::Key_C},
+    {ID_EDIT_PASTE, Qt::CTRL | Qt::Key_V},       {ID_EDIT_UNDO, Qt::ALT | Qt::Key_Backspace},
+    {ID_EDIT_CUT, Qt::SHIFT | Qt::Key_Delete},   {ID_EDIT_COPY, Qt::CTRL | Qt::Key_Insert},
+    {ID_EDIT_PASTE, Qt::SHIFT | Qt::Key_Insert}, {ID_NEXT_PANE, QKeyCombination(Qt::Key_F6)},
+    {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},
+};
+
+struct MenuSpec {
+    const char* title;
+    std::array<int, 4> items;  // 0 ends the list
+};
+
+constexpr MenuSpec kMenus[] = {
+    {"파일(&F)", {ID_FILE_NEW, ID_GAME_UNDO, ID_GAME_REPLAY, ID_APP_EXIT}},
+    {"보기(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, 0}},
+    {"도움말(&H)", {ID_APP_ABOUT, 0, 0, 0}},
+};
+
+// Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
+// side in one strip in button order.
+constexpr int kToolBarItems[] = {ID_FILE_NEW, 0, ID_GAME_UNDO, ID_GAME_REPLAY};
+constexpr int kButtonWidth = 16;
+constexpr int kButtonHeight = 15;
+
+constexpr const char* kIndicatorTexts[] = {"CAP", "NUM", "SCRL"};
+constexpr int kIndicatorPollMs = 250;
+
+// Keeps a button from showing the tool tip Qt would derive from its text.
+class CNoToolTip final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::ToolTip;
+    }
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
+    InitAppResources();
+    setObjectName(QStringLiteral("CMainFrame"));
+    resize(kInitialWidth, kInitialHeight);
+    m_pView = new CDuvoView(pDoc, this);
+    setCentralWidget(m_pView);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    OnUpdateFrameTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::Action(int id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::createActions() {
+    for (const CommandSpec& command : kCommands) {
+        auto* action = new QAction(this);
+        if (command.text) {
+            action->setText(QString::fromUtf8(command.text));
+        }
+        if (command.prompt) {
+            action->setStatusTip(QString::fromUtf8(command.prompt));
+        }
+        if (command.tip) {
+            action->setToolTip(QString::fromUtf8(command.tip));
+        }
+        action->setCheckable(command.checkable);
+        action->setChecked(command.checkable);
+        action->setData(command.id);
+        m_actions.emplace(command.id, action);
+    }
+    for (const Accelerator& accelerator : kAccelerators) {
+        QAction* action = Action(accelerator.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(QKeySequence(accelerator.key));
+        action->setShortcuts(keys);
+        if (!action->text().isEmpty()) {
+            continue;
+        }
+        // Commands without a menu item still listen to their keys.
+        addAction(action);
+    }
+
+    connect(Action(ID_GAME_UNDO), &QAction::triggered, m_pView, &CDuvoView::OnTakeBack);
+    connect(Action(ID_GAME_REPLAY), &QAction::triggered, m_pView,
+            qOverload<>(&CDuvoView::OnReplay));
+    connect(Action(ID_AI_WAR), &QAction::triggered, m_pView, qOverload<>(&CDuvoView::OnAiWar));
+    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(m_pView, &CDuvoView::replayStateChanged, this,
+            [this] { m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY)); });
+}
+
+void CMainFrame::createMenus() {
+    for (const MenuSpec& spec : kMenus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        for (int id : spec.items) {
+            if (id != 0) {
+                menu->addAction(Action(id));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnMenuShown);
+        connect(menu, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
+    }
+}
+
+void CMainFrame::createToolBars() {
+    m_wndToolBar = new QToolBar(QStringLiteral("도구모음줄"), this);
+    m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndToolBar->setIconSize(QSize(kButtonWidth, kButtonHeight));
+    const QPixmap strip(QStringLiteral(":/res/toolbar.xpm"));
+    int picture = 0;
+    auto* noToolTip = new CNoToolTip(this);
+    for (int id : kToolBarItems) {
+        if (id == 0) {
+            m_wndToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(id);
+        action->setIcon(QIcon(strip.copy(picture * kButtonWidth, 0, kButtonWidth, kButtonHeight)));
+        ++picture;
+        m_wndToolBar->addAction(action);
+        if (SpecOf(id)->tip == nullptr) {
+            m_wndToolBar->widgetForAction(action)->installEventFilter(noToolTip);
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+
+    QAction* toolbarToggle = Action(ID_VIEW_TOOLBAR);
+    connect(toolbarToggle, &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
+}
+
+void CMainFrame::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    m_pMessagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
+    m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+    bar->addWidget(m_pMessagePane, 1);
+    constexpr const char* kNames[] = {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pane = new QLabel(QString::fromUtf8(kIndicatorTexts[i]), bar);
+        pane->setObjectName(QString::fromUtf8(kNames[i]));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(pane->text()) + 10);
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+        m_pIndicators[i] = pane;
+    }
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    poll->start(kIndicatorPollMs);
+    UpdateIndicators();
+
+    connect(Action(ID_VIEW_STATUS_BAR), &QAction::toggled, bar, &QWidget::setVisible);
+}
+
+void CMainFrame::UpdateIndicators() {
+    const KeyLocks locks = ReadKeyLocks();
+    m_pIndicators[0]->setEnabled(locks.caps);
+    m_pIndicators[1]->setEnabled(locks.num);
+    m_pIndicators[2]->setEnabled(locks.scroll);
+}
+
+QString CMainFrame::GetMessageText() const {
+    return m_pMessagePane->text();
+}
+
+void CMainFrame::SetMessageText(const QString& text) {
+    if (!text.isEmpty() || m_nMenusOpen > 0) {
+        m_pMessagePane->setText(text);
+    } else {
+        m_pMessagePane->setText(QString::fromUtf8(kIdleMessage));
+    }
+}
+
+void CMainFrame::OnMenuShown() {
+    ++m_nMenusOpen;
+    // The command-update pass of the framework: texts and check marks.
+    m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY));
+    Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    Action(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::OnMenuHidden() {
+    --m_nMenusOpen;
+    // After the menu's own last prompt has arrived.
+    QTimer::singleShot(0, this, [this] {
+        if (m_nMenusOpen == 0) {
+            SetMessageText(QString());
+        }
+    });
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        SetMessageText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle));
+}
+
+void CMainFrame::AddToRecentFileList(const QString& path) {
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFiles) {
+        m_recentFiles.removeLast();
+    }
+}
+
+void CMainFrame::OnFileSave() {
+    QString path = m_pDoc->GetPathName();
+    if (path.isEmpty()) {
+        path = QString::fromStdString(PlatformHooks().SaveFileDialog(kAllFilesFilter));
+        if (path.isEmpty()) {
+            return;
+        }
+    }
+    if (!m_pDoc->OnSaveDocument(path)) {
+        ShowMessage("문서를 저장할 수 없습니다.");
+        return;
+    }
+    AddToRecentFileList(m_pDoc->GetPathName());
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::readSettings() {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty()) {
+            m_recentFiles.append(path);
+        }
+    }
+}
+
+void CMainFrame::writeSettings() const {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= m_recentFiles.size()) {
+            settings.setValue(key, m_recentFiles[i - 1]);
+        } else {
+            settings.remove(key);
+        }
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_bSized) {
+        m_bSized = true;
+        QTimer::singleShot(0, this, &CMainFrame::FitFrameToInitialSize);
+    }
+}
+
+void CMainFrame::FitFrameToInitialSize() {
+    // The size counts the window manager's frame, known only once shown.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame != QSize(0, 0)) {
+        resize(kInitialWidth - frame.width(), kInitialHeight - frame.height());
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    writeSettings();
+    event->accept();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <map>
+
+class CDuvoDoc;
+class CDuvoView;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The main window: menu, a dockable toolbar, the status bar with the message
+// pane and the key-state indicators, and the board view. It sends the game's
+// commands to the view and keeps the document's save command and the recent
+// file list; new, open and About are the application's.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window's initial size, frame included.
+    static constexpr int kInitialWidth = 394;
+    static constexpr int kInitialHeight = 483;
+    static constexpr int kRecentFiles = 4;
+
+    explicit CMainFrame(CDuvoDoc* pDoc);
+    ~CMainFrame() override;
+
+    CDuvoView* GetActiveView() const { return m_pView; }
+    CDuvoDoc* GetActiveDocument() const { return m_pDoc; }
+    QAction* Action(int id) const;
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+
+    // The message pane: a prompt, or "준비완료" when idle.
+    QString GetMessageText() const;
+    void SetMessageText(const QString& text);
+
+    void OnUpdateFrameTitle();
+    void AddToRecentFileList(const QString& path);
+    const QStringList& RecentFiles() const { return m_recentFiles; }
+    void OnFileSave();
+
+    void readSettings();
+    void writeSettings() const;
+
+    QMenu* createPopupMenu() override { return nullptr; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void UpdateIndicators();
+    void FitFrameToInitialSize();
+    void OnMenuShown();
+    void OnMenuHidden();
+
+    CDuvoDoc* m_pDoc;
+    CDuvoView* m_pView;
+    QToolBar* m_wndToolBar = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pIndicators[3] = {};
+    std::map<int, QAction*> m_actions;
+    QStringList m_recentFiles;
+    int m_nMenusOpen = 0;
+    bool m_bSized = false;
+};
+
+// Registers the pictures of the window layer once.
+void InitAppResources();

@@ -1,0 +1,89 @@
+#include "app/QtPlatformHooks.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString QtFilterOf(std::string_view filter) {
+    const QStringList parts = FromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) {
+            break;
+        }
+        QString name = parts[i];
+        const qsizetype paren = name.lastIndexOf(QLatin1Char('('));
+        if (paren > 0) {
+            name = name.left(paren).trimmed();
+        }
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+            }
+        }
+        filters << QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+CQtPlatformHooks::CQtPlatformHooks() {
+    SetPlatformHooks(this);
+}
+
+CQtPlatformHooks::~CQtPlatformHooks() {
+    SetPlatformHooks(nullptr);
+}
+
+QWidget* CQtPlatformHooks::Owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return m_mainWindow;
+}
+
+void CQtPlatformHooks::MessageBox(std::string_view text, std::string_view caption) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(caption.empty() ? QString::fromUtf8(kAppTitle) : FromUtf8(caption));
+    box.setText(FromUtf8(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::NoIcon);
+    box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+std::string CQtPlatformHooks::OpenFileDialog(std::string_view filter) {
+    return QFileDialog::getOpenFileName(Owner(), QStringLiteral("열기"), QString(),
+                                        QtFilterOf(filter))
+        .toStdString();
+}
+
+std::string CQtPlatformHooks::SaveFileDialog(std::string_view filter) {
+    return QFileDialog::getSaveFileName(Owner(), QStringLiteral("다른 이름으로 저장"), QString(),
+                                        QtFilterOf(filter))
+        .toStdString();
+}
+
+void CQtPlatformHooks::CloseMainWindow() {
+    QTimer::singleShot(0, qApp, [window = m_mainWindow] {
+        if (window) {
+            window->close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "game/Platform.h"
+
+// The core's message boxes and file dialogs as Qt dialogs, owned by the
+// active window (or the main window). Installs itself for its lifetime.
+class CQtPlatformHooks final : public CPlatformHooks {
+public:
+    CQtPlatformHooks();
+    ~CQtPlatformHooks() override;
+    CQtPlatformHooks(const CQtPlatformHooks&) = delete;
+    CQtPlatformHooks& operator=(const CQtPlatformHooks&) = delete;
+
+    void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    std::string OpenFileDialog(std::string_view filter) override;
+    std::string SaveFileDialog(std::string_view filter) override;
+    void CloseMainWindow() override;
+
+private:
+    QWidget* Owner() const;
+
+    QPointer<QWidget> m_mainWindow;
+};
+
+// "Name|*.a;*.b|Other|*.*||" as a Qt filter list; "*.*" becomes "*", since
+// here file names need no dot.
+QString QtFilterOf(std::string_view filter);

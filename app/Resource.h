@@ -1,0 +1,42 @@
+#pragma once
+
+// Resource ids of the window layer and the commands that menus, toolbar and
+// keys send.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDD_GAME_SETUP = 133;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDC_STATIC = -1;
+
+inline constexpr int IDC_PLAY_ALONE = 1000;
+inline constexpr int IDC_PLAY_TWO = 1001;
+inline constexpr int IDC_STONE_BLACK = 1003;
+inline constexpr int IDC_STONE_WHITE = 1004;
+inline constexpr int IDC_STONE_GROUP = 1010;
+inline constexpr int IDC_GAME_GROUP = 1011;
+inline constexpr int IDC_AI_SELECT = 1012;
+
+inline constexpr int ID_GAME_UNDO = 32771;
+inline constexpr int ID_GAME_REPLAY = 32772;
+inline constexpr int ID_AI_WAR = 32773;
+
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;
+inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+
+inline constexpr const char* kIdleMessage = "준비완료";
+inline constexpr const char* kUntitled = "제목없음";
+// The framework's only filter when the document type names none.
+inline constexpr const char* kAllFilesFilter = "모든 파일 (*.*)|*.*||";

@@ -1,0 +1,239 @@
+#include "game/DuvoView.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include "app/QtDrawContext.h"
+#include "game/DuvoDoc.h"
+#include "game/Platform.h"
+#include "image/Resources.h"
+
+namespace {
+
+constexpr int kCellPitch = 19;
+constexpr int kStoneSize = 20;
+constexpr int kReplayPeriodMs = 500;
+constexpr const char* kReplayText = "다시보기";
+constexpr const char* kStopReplayText = "그만두기";
+
+}  // namespace
+
+CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_game(this) {
+    setObjectName(QStringLiteral("CDuvoView"));
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    UpdateScrollBars();
+}
+
+CDuvoView::~CDuvoView() {
+    m_game.SetObserver(nullptr);
+    if (m_nTimerID) {
+        killTimer(m_nTimerID);
+    }
+}
+
+QPoint CDuvoView::GetScrollPosition() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CDuvoView::SetScrollSizes(QSize total, QSize page, QSize line) {
+    m_totalSize = total;
+    m_pageSize = page;
+    m_lineSize = line;
+    UpdateScrollBars();
+}
+
+void CDuvoView::UpdateScrollBars() {
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, m_totalSize.width() - client.width()));
+    verticalScrollBar()->setRange(0, std::max(0, m_totalSize.height() - client.height()));
+    horizontalScrollBar()->setPageStep(m_pageSize.width());
+    verticalScrollBar()->setPageStep(m_pageSize.height());
+    horizontalScrollBar()->setSingleStep(m_lineSize.width());
+    verticalScrollBar()->setSingleStep(m_lineSize.height());
+}
+
+void CDuvoView::OnInitialUpdate() {
+    m_moveFrame = QRect();
+    viewport()->update();
+    SetScrollSizes(QSize(400, 400), QSize(20, 20), QSize(2, 2));
+    NewGame();
+}
+
+void CDuvoView::NewGame() {
+    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.NewGame();
+}
+
+void CDuvoView::OnDraw(CDrawContext* pDC) {
+    m_dibBoard.Draw(pDC, 0, 0, 1);
+}
+
+void CDuvoView::DrawMoveFrame(int left, int top, int right, int bottom, CDrawContext* pDC) {
+    const DrawPen previous = pDC->SelectPen(DrawPen{255, 0, 0, 1});
+    pDC->MoveTo(left, top);
+    pDC->LineTo(right, top);
+    pDC->LineTo(right, bottom);
+    pDC->LineTo(left, bottom);
+    pDC->LineTo(left, top);
+    pDC->SelectPen(previous);
+}
+
+void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(viewport());
+    const QPoint scroll = GetScrollPosition();
+    painter.translate(-scroll.x(), -scroll.y());
+    CQtDrawContext dc(painter);
+    OnDraw(&dc);
+    if (!m_moveFrame.isNull()) {
+        DrawMoveFrame(m_moveFrame.left(), m_moveFrame.top(), m_moveFrame.right(),
+                      m_moveFrame.bottom(), &dc);
+    }
+}
+
+void CDuvoView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CDuvoView::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
+
+void CDuvoView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(event->modifiers(), event->position().toPoint());
+    }
+}
+
+void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
+    const QPoint p = GetScrollPosition();
+    // Truncating division: the two pixels left of column 0 and the pixel
+    // above row 0 still belong to them. The game ignores the click during a
+    // replay or after the end, and on a stone or off the board.
+    const int nCol = (point.x() + p.x() - 2) / kCellPitch;
+    const int nRow = (point.y() + p.y() - 1) / kCellPitch;
+    m_game.OnCellClicked(nCol, nRow);
+}
+
+int CDuvoView::PlaceStone(int nCol, int nRow, int nColour) {
+    return m_game.PlaceStone(nCol, nRow, nColour);
+}
+
+void CDuvoView::OnTakeBack() {
+    m_game.OnTakeBack();
+}
+
+void CDuvoView::OnReplay() {
+    m_game.OnReplay();
+}
+
+void CDuvoView::OnTimer() {
+    m_game.OnTimer();
+}
+
+void CDuvoView::OnUpdateReplay(QAction* pCmdUI) const {
+    pCmdUI->setText(QString::fromUtf8(m_game.m_bReplay ? kStopReplayText : kReplayText));
+}
+
+void CDuvoView::OnAiWar() {
+    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.OnAiWar();
+}
+
+void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
+    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.OnAiWar(nOpenCol, nOpenRow);
+}
+
+void CDuvoView::RedrawStones() {
+    LoadBoardPicture();
+    for (int r = 0; r < BOARD_SIZE; ++r) {
+        for (int k = 0; k < BOARD_SIZE; ++k) {
+            DrawStone(k, r, GetCell(k, r));
+        }
+    }
+    m_moveFrame = QRect();
+    viewport()->update();
+}
+
+void CDuvoView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_nTimerID) {
+        OnTimer();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void CDuvoView::LoadBoardPicture() {
+    m_dibBoard.LoadBitResource(IDB_BOARD);
+    m_dibBoard.SetPalette(g_boardPalette);
+}
+
+void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
+    if (nColour == CELL_WHITE) {
+        m_dibBoard.DrawSprite(kCellPitch * nCol + 3, kCellPitch * nRow, kStoneSize, kStoneSize,
+                              m_dibWhite.GetBits());
+    } else if (nColour == CELL_BLACK) {
+        m_dibBoard.DrawSprite(kCellPitch * nCol + 2, kCellPitch * nRow, kStoneSize, kStoneSize,
+                              m_dibBlack.GetBits());
+    }
+}
+
+void CDuvoView::OnBoardReset() {
+    LoadBoardPicture();
+    m_dibBlack.LoadBitResource(IDB_BLACK_STONE);
+    m_dibWhite.LoadBitResource(IDB_WHITE_STONE);
+    m_moveFrame = QRect();
+}
+
+void CDuvoView::OnOpeningStone(int nCol, int nRow) {
+    DrawStone(nCol, nRow, CELL_BLACK);
+}
+
+void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
+    DrawStone(nCol, nRow, nColour);
+    m_moveFrame = QRect(QPoint(kCellPitch * nCol + 2, kCellPitch * nRow),
+                        QPoint(kCellPitch * nCol + 21, kCellPitch * nRow + 19));
+    // Painted now, not when the event loop next runs: the stone must be on
+    // the screen before the computer starts thinking about its reply.
+    viewport()->repaint();
+}
+
+void CDuvoView::OnMessage(GameMessage /*message*/, const char* text) {
+    PlatformHooks().MessageBox(text, kAppTitle);
+}
+
+void CDuvoView::OnRedrawStones() {
+    RedrawStones();
+}
+
+void CDuvoView::OnInvalidate() {
+    m_moveFrame = QRect();
+    viewport()->update();
+}
+
+void CDuvoView::OnReplayStarted() {
+    m_nTimerID = startTimer(kReplayPeriodMs, Qt::PreciseTimer);
+    LoadBoardPicture();
+    m_moveFrame = QRect();
+    emit replayStateChanged();
+}
+
+void CDuvoView::OnReplayStone(int nCol, int nRow, int nColour) {
+    DrawStone(nCol, nRow, nColour);
+    m_moveFrame = QRect();
+    viewport()->repaint();
+}
+
+void CDuvoView::OnReplayStopped() {
+    if (m_nTimerID) {
+        killTimer(m_nTimerID);
+        m_nTimerID = 0;
+    }
+    emit replayStateChanged();
+}

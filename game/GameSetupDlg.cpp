@@ -1,0 +1,81 @@
+#include "game/GameSetupDlg.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+
+#include "app/DialogTemplate.h"
+#include "app/Resource.h"
+
+namespace {
+
+constexpr DialogControl kSetupControls[] = {
+    {IDC_PLAY_ALONE, "IDC_PLAY_ALONE", ControlKind::PushLikeRadio, "혼자한다", 15, 20, 75, 15},
+    {IDC_PLAY_TWO, "IDC_PLAY_TWO", ControlKind::PushLikeRadio, "둘이한다.", 15, 40, 75, 15},
+    {IDOK, "IDOK", ControlKind::DefPushButton, "OK", 130, 7, 50, 14},
+    {IDCANCEL, "IDCANCEL", ControlKind::PushButton, "Cancel", 130, 24, 50, 14},
+    {IDC_STONE_GROUP, "IDC_STONE_GROUP", ControlKind::GroupBox, "돌고르기", 15, 75, 80, 45},
+    {IDC_STONE_BLACK, "IDC_STONE_BLACK", ControlKind::Radio, "흙돌", 25, 85, 50, 15},
+    {IDC_STONE_WHITE, "IDC_STONE_WHITE", ControlKind::Radio, "백돌", 25, 100, 50, 15},
+    {IDC_GAME_GROUP, "IDC_GAME_GROUP", ControlKind::GroupBox, "게임 선택", 5, 5, 100, 55},
+    {IDC_AI_SELECT, "IDC_AI_SELECT", ControlKind::DropDownList, nullptr, 115, 100, 60, 50},
+    {IDC_STATIC, "IDC_STATIC", ControlKind::CenteredText, "A.I 선택", 110, 85, 65, 15},
+};
+
+constexpr DialogTemplate kSetupTemplate = {"Dialog", 10, 187, 130, kSetupControls};
+
+constexpr const char* kAiNames[] = {"A.I 1", "A.I 2"};
+
+template <typename T>
+T* ControlOf(const std::multimap<int, QWidget*>& controls, int id) {
+    const auto it = controls.find(id);
+    return it == controls.end() ? nullptr : qobject_cast<T*>(it->second);
+}
+
+}  // namespace
+
+CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
+    const auto controls = BuildDialog(this, kSetupTemplate);
+
+    auto* alone = ControlOf<QAbstractButton>(controls, IDC_PLAY_ALONE);
+    auto* two = ControlOf<QAbstractButton>(controls, IDC_PLAY_TWO);
+    auto* black = ControlOf<QAbstractButton>(controls, IDC_STONE_BLACK);
+    auto* white = ControlOf<QAbstractButton>(controls, IDC_STONE_WHITE);
+    auto* games = new QButtonGroup(this);
+    games->addButton(alone);
+    games->addButton(two);
+    auto* stones = new QButtonGroup(this);
+    stones->addButton(black);
+    stones->addButton(white);
+    connect(alone, &QAbstractButton::clicked, this, &CGameSetupDlg::OnPlayAlone);
+    connect(two, &QAbstractButton::clicked, this, &CGameSetupDlg::OnPlayTwo);
+    connect(black, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneBlack);
+    connect(white, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneWhite);
+    connect(ControlOf<QAbstractButton>(controls, IDOK), &QAbstractButton::clicked, this,
+            &CGameSetupDlg::accept);
+    connect(ControlOf<QAbstractButton>(controls, IDCANCEL), &QAbstractButton::clicked, this,
+            &CGameSetupDlg::reject);
+
+    m_pAiSelect = ControlOf<QComboBox>(controls, IDC_AI_SELECT);
+    for (const char* name : kAiNames) {
+        m_pAiSelect->addItem(QString::fromUtf8(name));
+    }
+    OnInitDialog();
+}
+
+void CGameSetupDlg::OnInitDialog() {
+    DoDataExchange(false);
+}
+
+void CGameSetupDlg::DoDataExchange(bool saveAndValidate) {
+    if (saveAndValidate) {
+        m_nAi = m_pAiSelect->currentIndex();
+    } else {
+        m_pAiSelect->setCurrentIndex(m_nAi);
+    }
+}
+
+void CGameSetupDlg::accept() {
+    DoDataExchange(true);
+    QDialog::accept();
+}
