@@ -991,3 +991,47 @@ TEST(DuvoImageTool, ConvertsAndRefuses) {
     }
     EXPECT_FALSE(fs::exists("x.bmp"));
 }
+
+// ---- Damaged files of every kind ------------------------------------------
+
+TEST(ImageFiles, MutatedFilesNeverBreakThePicture) {
+    TempDir dir;
+    CRecordingHooks hooks;
+    const Bytes bmp = MakeBmp(5, 3, 8, 256, 24);
+    const Bytes pcx = MakePcx(5, 4, 0, 2, 1, {0xC7, 9, 1, 2, 3, 4, 0xC4, 8});
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 600; ++round) {
+        const bool isPcx = round % 2 == 1;
+        Bytes file = isPcx ? pcx : bmp;
+        // Overwrite a few bytes, favouring the headers, and sometimes cut the file.
+        for (int n = 1 + next() % 4; n > 0; --n) {
+            const std::size_t at = next() % 3 ? next() % 140 : next() % file.size();
+            file[std::min(at, file.size() - 1)] = static_cast<unsigned char>(next());
+        }
+        if (next() % 5 == 0) {
+            file.resize(next() % file.size());
+        }
+        const std::string path = dir / (isPcx ? "m.pcx" : "m.bmp");
+        WriteFile(path, file);
+        CDIB d = MarkedPicture();
+        const Snapshot before(d);
+        if (!d.LoadImageFile(path.c_str())) {
+            ASSERT_TRUE(Snapshot(d) == before) << round;
+            continue;
+        }
+        // Whatever was accepted can be used by every operation.
+        CDIB board;
+        d.DrawSprite(0, 0, 4, 3, board.GetBits());
+        const CPalette one({{1, 2, 3, 0}});
+        d.MapToPalette(&one);
+        std::vector<std::uint32_t> argb;
+        int w = 0, h = 0;
+        DibToArgb32(d.GetHeader(), d.GetBits(), argb, w, h);
+        CFailingFile sink(3);
+        d.WriteBMP(sink);
+    }
+}
