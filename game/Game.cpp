@@ -40,14 +40,14 @@ const char* MessageText(GameMessage message) {
     return "";
 }
 
-PlayerAnswer CAi1Source::NextMove(int nCol, int nRow, int nColour) {
-    CAiPlayer1 player(nCol, nRow, nColour);
+PlayerAnswer CAi1Source::NextMove(const CGame& game, int nColour) {
+    CAiPlayer1 player(game.m_nCol, game.m_nRow, nColour);
     player.ChooseMove();
     return AnswerOf(player);
 }
 
-PlayerAnswer CAi2Source::NextMove(int nCol, int nRow, int nColour) {
-    CAiPlayer2 player(nCol, nRow, nColour);
+PlayerAnswer CAi2Source::NextMove(const CGame& game, int nColour) {
+    CAiPlayer2 player(game.m_nCol, game.m_nRow, nColour);
     player.ChooseMove();
     return AnswerOf(player);
 }
@@ -72,6 +72,7 @@ void CGame::NewGame() {
     m_bPlaying = 1;
     m_observer->OnBoardReset();
     ClearBoard();
+    m_opening.clear();
     if (!m_settings.m_bSolo) {
         m_nTurn = m_settings.m_bBlack ? CELL_BLACK : CELL_WHITE;
     } else if (m_settings.m_bBlack) {
@@ -82,6 +83,7 @@ void CGame::NewGame() {
         const int col = RandomBelow(9) + 4;
         const int row = RandomBelow(9) + 4;
         SetCell(col, row, CELL_BLACK);
+        m_opening.push_back(MoveRecord{col, row, CELL_EMPTY});
         m_observer->OnOpeningStone(col, row);
     }
     m_moves.clear();
@@ -170,9 +172,9 @@ bool CGame::ComputerMove() {
     const int colour = OppositeColour(m_nTurn);
     PlayerAnswer answer;
     if (m_settings.m_nAi) {
-        answer = CAi2Source().NextMove(m_nCol, m_nRow, colour);
+        answer = CAi2Source().NextMove(*this, colour);
     } else {
-        answer = CAi1Source().NextMove(m_nCol, m_nRow, colour);
+        answer = CAi1Source().NextMove(*this, colour);
     }
     if (answer.kind != PlayerAnswer::Move) {
         return false;
@@ -274,6 +276,7 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
                                   CMoveSource& white) {
     m_nTurn = CELL_WHITE;
     m_bPlaying = 0;
+    m_opening.push_back(MoveRecord{nOpenCol, nOpenRow, g_board[CellIndex(nOpenCol, nOpenRow)]});
     SetCell(nOpenCol, nOpenRow, CELL_BLACK);
     m_observer->OnOpeningStone(nOpenCol, nOpenRow);
 
@@ -290,7 +293,7 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
             return result;
         }
         CMoveSource& side = colour == CELL_BLACK ? black : white;
-        const PlayerAnswer answer = side.NextMove(m_nCol, m_nRow, colour);
+        const PlayerAnswer answer = side.NextMove(*this, colour);
         const int cell =
             answer.kind == PlayerAnswer::Move ? GetCell(answer.nCol, answer.nRow) : CELL_EMPTY;
         if (answer.kind == PlayerAnswer::Fault || cell != CELL_EMPTY) {

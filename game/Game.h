@@ -61,23 +61,26 @@ struct PlayerAnswer {
     std::string reason;
 };
 
+class CGame;
+
 // Chooses the stones of one side of a computer-versus-computer game.
 class CMoveSource {
 public:
     virtual ~CMoveSource() = default;
-    // Asked only while an empty cell is left. (nCol, nRow) is the current
-    // cell, the last stone placed or refused.
-    virtual PlayerAnswer NextMove(int nCol, int nRow, int nColour) = 0;
+    // Asked only while an empty cell is left, for the stone of nColour. The
+    // game's current cell (m_nCol, m_nRow) is the last stone placed or
+    // refused.
+    virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
 
 // The built-in players: black "A.I 2" and white "A.I 1" in an A.I War.
 class CAi1Source final : public CMoveSource {
 public:
-    PlayerAnswer NextMove(int nCol, int nRow, int nColour) override;
+    PlayerAnswer NextMove(const CGame& game, int nColour) override;
 };
 class CAi2Source final : public CMoveSource {
 public:
-    PlayerAnswer NextMove(int nCol, int nRow, int nColour) override;
+    PlayerAnswer NextMove(const CGame& game, int nColour) override;
 };
 
 struct GameResult {
@@ -141,6 +144,8 @@ public:
 
     int GetMoveCount() const { return m_nMoves; }
     const std::vector<MoveRecord>& GetMoves() const { return m_moves; }
+    // The black stones of this game that are not in the history.
+    const std::vector<MoveRecord>& GetOpeningStones() const { return m_opening; }
 
     std::vector<MoveRecord> m_moves;
     int m_nMoves = 0;
@@ -158,6 +163,7 @@ private:
     void Tell(GameMessage message);
     bool RepeatsEarlierState(int nSideToMove);
 
+    std::vector<MoveRecord> m_opening;
     CGameObserver m_silent;
     CGameObserver* m_observer;
     // States of this game seen before a player was asked: history, current

@@ -359,7 +359,7 @@ int FillColour(int c, int r) {
 
 class CPatternFiller final : public CMoveSource {
 public:
-    PlayerAnswer NextMove(int, int, int nColour) override {
+    PlayerAnswer NextMove(const CGame&, int nColour) override {
         EXPECT_TRUE(BoardHasEmptyCell());
         PlayerAnswer answer;
         for (int c = 0; c < 19; ++c) {
@@ -389,7 +389,7 @@ TEST_F(GameTest, AFullBoardIsADrawAndNoPlayerIsAsked) {
     StartTwoPlayer();
     log.messages.clear();
     while (BoardHasEmptyCell()) {
-        const PlayerAnswer next = black.NextMove(0, 0, game.m_nTurn);
+        const PlayerAnswer next = black.NextMove(game, game.m_nTurn);
         ASSERT_TRUE(game.OnCellClicked(next.nCol, next.nRow));
     }
     EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::BoardFull});
@@ -399,7 +399,7 @@ TEST_F(GameTest, AFullBoardIsADrawAndNoPlayerIsAsked) {
 class CBadSource final : public CMoveSource {
 public:
     explicit CBadSource(PlayerAnswer answer) : m_answer(std::move(answer)) {}
-    PlayerAnswer NextMove(int, int, int) override { return m_answer; }
+    PlayerAnswer NextMove(const CGame&, int) override { return m_answer; }
 
 private:
     PlayerAnswer m_answer;

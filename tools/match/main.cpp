@@ -1,11 +1,16 @@
-// duvo-match: plays an A.I War in the terminal, black "A.I 2" against white
-// "A.I 1", and prints every stone.
+// duvo-match: plays games between the two computer players, or any Gomocup
+// brains, under this game's rules, and prints every stone.
 #include <CLI/CLI.hpp>
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
+#include "BrainSource.h"
 #include "MatchRunner.h"
 #include "game/Random.h"
 
@@ -16,14 +21,78 @@ int BadArgument(const std::string& message) {
     return 2;
 }
 
+struct Player {
+    std::string arg;   // as given: ai1, ai2 or a path
+    std::string name;  // for the SGF record
+    std::unique_ptr<CMoveSource> source;
+    CBrainSource* brain = nullptr;
+    int wins = 0;
+    int losses = 0;
+    int draws = 0;
+    int faults = 0;
+};
+
+std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs) {
+    auto player = std::make_unique<Player>();
+    player->arg = arg;
+    if (arg == "ai1") {
+        player->name = "A.I 1";
+        player->source = std::make_unique<CAi1Source>();
+    } else if (arg == "ai2") {
+        player->name = "A.I 2";
+        player->source = std::make_unique<CAi2Source>();
+    } else {
+        const size_t slash = arg.find_last_of('/');
+        player->name = slash == std::string::npos ? arg : arg.substr(slash + 1);
+        auto brain = std::make_unique<CBrainSource>(arg, turnMs);
+        player->brain = brain.get();
+        player->source = std::move(brain);
+    }
+    return player;
+}
+
+void PrintTable(const std::vector<Player*>& players) {
+    size_t width = 6;
+    for (const Player* p : players) {
+        width = std::max(width, p->arg.size());
+    }
+    std::printf("%-*s %5s %6s %5s %6s\n", static_cast<int>(width), "player", "wins", "losses",
+                "draws", "faults");
+    for (const Player* p : players) {
+        std::printf("%-*s %5d %6d %5d %6d\n", static_cast<int>(width), p->arg.c_str(), p->wins,
+                    p->losses, p->draws, p->faults);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays one A.I War between the two computer players and prints its stones."};
+    // A brain that exits must not take the match runner with it.
+    signal(SIGPIPE, SIG_IGN);
+
+    CLI::App app{
+        "Plays games between the two computer players, or Gomocup brains, under this "
+        "game's rules, and prints every stone."};
     std::string openingText;
     std::string sgfPath;
+    std::string sgfDir;
+    std::string blackArg = "ai2";
+    std::string whiteArg = "ai1";
+    int turnMs = 1000;
+    int games = 1;
     app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
-    app.add_option("--sgf", sgfPath, "also write the game as an SGF record to this file");
+    app.add_option("--sgf", sgfPath, "write the (last) game as an SGF record to this file");
+    app.add_option("--black", blackArg, "black player: ai1, ai2 or the path of a brain")
+        ->capture_default_str();
+    app.add_option("--white", whiteArg, "white player: ai1, ai2 or the path of a brain")
+        ->capture_default_str();
+    app.add_option("--turn-ms", turnMs, "time a brain has for one move, in ms")
+        ->check(CLI::Range(0, 3600000))
+        ->capture_default_str();
+    app.add_option("--games", games, "games to play, switching colours each game")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--sgf-dir", sgfDir, "write every game as an SGF record into this folder");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -31,19 +100,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return BadArgument(e.what());
     }
+    const bool series = app.count("--games") > 0;
 
-    BoardCell opening{};
-    if (!openingText.empty() || app.count("--opening")) {
-        const auto cell = ParseCell(openingText);
-        if (!cell) {
+    std::optional<BoardCell> fixedOpening;
+    if (app.count("--opening")) {
+        fixedOpening = ParseCell(openingText);
+        if (!fixedOpening) {
             return BadArgument("--opening wants C,R with two numbers from 0 to 18, not '" +
                                openingText + "'");
         }
-        opening = *cell;
-    } else {
-        SeedRandom();
-        opening.nCol = RandomBelow(9) + 4;
-        opening.nRow = RandomBelow(9) + 4;
     }
 
     std::ofstream sgf;
@@ -53,14 +118,95 @@ int main(int argc, char** argv) {
             return BadArgument("cannot write " + sgfPath + ": " + std::strerror(errno));
         }
     }
+    if (!sgfDir.empty()) {
+        const std::string probe = sgfDir + "/.duvo-match-probe";
+        std::ofstream test(probe);
+        if (!test) {
+            return BadArgument("cannot write into " + sgfDir + ": " + std::strerror(errno));
+        }
+        test.close();
+        std::remove(probe.c_str());
+    }
 
+    std::unique_ptr<Player> first = MakePlayer(blackArg, turnMs);
+    std::unique_ptr<Player> second = MakePlayer(whiteArg, turnMs);
+    for (Player* p : {first.get(), second.get()}) {
+        std::string error;
+        if (p->brain && !p->brain->StartGame(error)) {
+            return BadArgument("cannot start brain " + p->arg + ": " + error);
+        }
+    }
+
+    if (!fixedOpening) {
+        SeedRandom();
+    }
     CMatchPrinter printer(std::cout, std::cerr);
     CGame game(&printer);
-    const GameResult result = game.OnAiWar(opening.nCol, opening.nRow);
-    std::cout << "result " << ResultWord(result) << '\n';
+    for (int i = 0; i < games; ++i) {
+        Player& black = i % 2 == 0 ? *first : *second;
+        Player& white = i % 2 == 0 ? *second : *first;
+        BoardCell opening{};
+        if (fixedOpening) {
+            opening = *fixedOpening;
+        } else {
+            opening.nCol = RandomBelow(9) + 4;
+            opening.nRow = RandomBelow(9) + 4;
+        }
+        if (series) {
+            std::cout << "game " << i + 1 << " black " << black.arg << " white " << white.arg
+                      << '\n';
+        }
 
+        GameResult result;
+        std::string error;
+        if (i > 0 && black.brain && !black.brain->StartGame(error)) {
+            game.NewGame();
+            std::cout << "opening " << opening.nCol << ',' << opening.nRow << '\n';
+            result = GameResult{CELL_WHITE, CELL_BLACK, error};
+        } else if (i > 0 && white.brain && !white.brain->StartGame(error)) {
+            game.NewGame();
+            std::cout << "opening " << opening.nCol << ',' << opening.nRow << '\n';
+            result = GameResult{CELL_BLACK, CELL_WHITE, error};
+        } else {
+            result =
+                game.PlayComputerGame(opening.nCol, opening.nRow, *black.source, *white.source);
+        }
+        if (result.nFaultColour != CELL_EMPTY) {
+            std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
+                      << result.faultReason << '\n';
+            (result.nFaultColour == CELL_BLACK ? black : white).faults++;
+        }
+        std::cout << "result " << ResultWord(result) << '\n';
+        if (result.nWinner == CELL_BLACK) {
+            ++black.wins;
+            ++white.losses;
+        } else if (result.nWinner == CELL_WHITE) {
+            ++white.wins;
+            ++black.losses;
+        } else {
+            ++black.draws;
+            ++white.draws;
+        }
+
+        const SgfRecord record = RecordOf(game, opening, result, black.name, white.name);
+        if (sgf.is_open() && i == games - 1) {
+            sgf << WriteSgf(record);
+        }
+        if (!sgfDir.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/game-%04d.sgf", i + 1);
+            std::ofstream file(sgfDir + name, std::ios::out | std::ios::trunc | std::ios::binary);
+            file << WriteSgf(record);
+            if (!file) {
+                std::cerr << "duvo-match: writing " << sgfDir << name << " failed\n";
+            }
+        }
+    }
+    if (series) {
+        std::cout.flush();
+        PrintTable({first.get(), second.get()});
+    }
     if (sgf.is_open()) {
-        sgf << WriteSgf(RecordOf(game, opening, result, "A.I 2", "A.I 1"));
         sgf.close();
         if (!sgf) {
             std::cerr << "duvo-match: writing " << sgfPath << " failed\n";
