@@ -806,10 +806,13 @@ TEST(ImageFiles, DialogsAndMessages) {
     EXPECT_TRUE(hooks.messages.empty());
 
     EXPECT_EQ(d.SaveImageFile((dir / "no/such/dir.bmp").c_str()), 0);
-    EXPECT_EQ(d.SaveImageFile("/dev/full"), 0);
-    EXPECT_EQ(hooks.messages,
-              (std::vector<std::string>{"Failed to open file", "Failed to save file"}));
-    EXPECT_EQ(hooks.captions, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(hooks.messages, (std::vector<std::string>{"Failed to open file"}));
+    EXPECT_EQ(hooks.captions, (std::vector<std::string>{""}));
+    // A device that takes no bytes, where there is one (never create it).
+    if (fs::is_character_file("/dev/full")) {
+        EXPECT_EQ(d.SaveImageFile("/dev/full"), 0);
+        EXPECT_EQ(hooks.messages.back(), "Failed to save file");
+    }
     EXPECT_TRUE(Snapshot(d) == before);
 }
 
@@ -983,6 +986,12 @@ TEST(DuvoImageTool, ConvertsAndRefuses) {
         EXPECT_FALSE(fs::exists(dir / "refused.bmp")) << in;
     }
     EXPECT_EQ(RunTool("convert " + (dir / "in.pcx") + " " + (dir / "no/dir/out.bmp")), 1);
+    // A failed write removes what it left only when that is an ordinary file.
+    if (fs::is_character_file("/dev/full")) {
+        EXPECT_EQ(RunTool("board /dev/full"), 1);
+        EXPECT_EQ(RunTool("convert " + (dir / "in.pcx") + " /dev/full"), 1);
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
 
     for (const char* args :
          {"", "board", "board x.bmp b:19,0", "board x.bmp q:1,1", "board x.bmp b:1",

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ bool ParseStone(const std::string& text, Stone& stone) {
     return true;
 }
 
+// Removes what a failed write left, but only an ordinary file: the output
+// may be a device or a pipe.
+void RemovePartial(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::filesystem::remove(path, ec);
+    }
+}
+
 int WritePicture(CDIB& picture, const std::string& path) {
     CFile file;
     if (!file.Open(path.c_str(),
@@ -70,7 +80,7 @@ int WritePicture(CDIB& picture, const std::string& path) {
     }
     if (!picture.WriteBMP(file)) {
         file.Close();
-        std::remove(path.c_str());
+        RemovePartial(path);
         return Fail(path + ": writing failed");
     }
     return 0;
@@ -94,6 +104,12 @@ int DrawBoard(const std::string& out, const std::vector<Stone>& stones) {
 int Convert(const std::string& in, const std::string& out) {
     CToolHooks hooks;
     CDIB picture;
+    {
+        CFile probe;
+        if (!probe.Open(in.c_str(), CFile::modeRead)) {
+            return Fail(in + ": cannot open the file");
+        }
+    }
     try {
         if (!picture.LoadImageFile(in.c_str())) {
             return Fail(in + ": " +
@@ -103,7 +119,10 @@ int Convert(const std::string& in, const std::string& out) {
         return Fail(e.what());
     }
     if (!picture.SaveImageFile(out.c_str())) {
-        std::remove(out.c_str());
+        // A file that could not be opened is left alone; it may be another's.
+        if (hooks.last == "Failed to save file") {
+            RemovePartial(out);
+        }
         return Fail(out + ": " + hooks.last);
     }
     return 0;
