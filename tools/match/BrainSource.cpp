@@ -1,5 +1,7 @@
 #include "BrainSource.h"
 
+#include "MatchRunner.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -67,20 +69,8 @@ bool ParseMove(const std::string& line, int& x, int& y) {
     if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) {
         return false;
     }
-    auto number = [](const std::string& digits, int& value) {
-        if (digits.empty() || digits.size() > 6) {
-            return false;
-        }
-        value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') {
-                return false;
-            }
-            value = value * 10 + (c - '0');
-        }
-        return true;
-    };
-    return number(Trimmed(text.substr(0, comma)), x) && number(Trimmed(text.substr(comma + 1)), y);
+    return ParseDecimal(Trimmed(text.substr(0, comma)), 6, x) &&
+           ParseDecimal(Trimmed(text.substr(comma + 1)), 6, y);
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 
 #include <ctime>
 
-namespace {
-
-bool ParseCoordinate(std::string_view text, int& value) {
-    if (text.empty() || text.size() > 2) {
+bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value) {
+    if (text.empty() || text.size() > nMaxDigits) {
         return false;
     }
     value = 0;
@@ -15,7 +13,13 @@ bool ParseCoordinate(std::string_view text, int& value) {
         }
         value = value * 10 + (c - '0');
     }
-    return value < BOARD_SIZE;
+    return true;
+}
+
+namespace {
+
+bool ParseCoordinate(std::string_view text, int& value) {
+    return ParseDecimal(text, 2, value) && value < BOARD_SIZE;
 }
 
 }  // namespace
