@@ -1,0 +1,51 @@
+// BMP files read over the core's file class, and written back.
+#include <cstring>
+#include <vector>
+
+#include "image/DIB.h"
+#include "image/File.h"
+#include "tools/fuzz/FuzzSupport.h"
+#include "tools/fuzz/PictureChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CSilentHooks hooks;
+    static const std::string path = ScratchDir() + "/input.bmp";
+    static const std::string copy = ScratchDir() + "/copy.bmp";
+
+    WriteWholeFile(path, data, size);
+    CDIB dib;
+    const std::vector<unsigned char> header(dib.GetHeader(), dib.GetHeader() + kDibHeaderBlockSize);
+    const std::vector<unsigned char> bits(dib.GetBits(), dib.GetBits() + dib.GetBitsSize());
+    int loaded = 0;
+    {
+        CFile file;
+        FUZZ_CHECK(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+        loaded = dib.ReadBMP(file);
+    }
+    FUZZ_CHECK(loaded == 0 || loaded == 1);
+    if (!loaded) {
+        // A refused file leaves the picture that was there.
+        FUZZ_CHECK(std::memcmp(dib.GetHeader(), header.data(), header.size()) == 0);
+        FUZZ_CHECK(dib.GetBitsSize() == bits.size() &&
+                   std::memcmp(dib.GetBits(), bits.data(), bits.size()) == 0);
+        return 0;
+    }
+
+    // What was read is written as a plain BMP that reads back the same.
+    const int bitCount = dib.GetBitCount();
+    {
+        CFile out;
+        FUZZ_CHECK(out.Open(copy.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+        FUZZ_CHECK(dib.WriteBMP(out) == 1);
+        out.Seek(0, CFile::begin);
+        CDIB back;
+        FUZZ_CHECK(back.ReadBMP(out) == 1);
+        FUZZ_CHECK(back.GetWidth() == dib.GetWidth() && back.GetHeight() == dib.GetHeight() &&
+                   back.GetBitCount() == bitCount);
+        const std::size_t used = static_cast<std::size_t>(dib.GetPitch()) * dib.GetHeight();
+        FUZZ_CHECK(back.GetBitsSize() >= used &&
+                   std::memcmp(back.GetBits(), dib.GetBits(), used) == 0);
+    }
+    ExercisePicture(dib);
+    return 0;
+}

@@ -1,0 +1,217 @@
+// The record table over a hostile store: the file store (CRecordFile) and the
+// in-memory table loaded from that file or attached to the bytes. The input is
+// the store; its last bytes also pick the operations run on it, so the fuzzer
+// steers both at once.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "recordtable/RecordFile.h"
+#include "recordtable/RecordTable.h"
+#include "tools/fuzz/FuzzSupport.h"
+
+namespace {
+
+constexpr int kRecordLen = 8;  // "Dol": 4 + 2 + 2 bytes
+constexpr int kMaxOps = 32;
+constexpr int kMaxWalk = 64;
+
+// The file store with its descriptor in view, to compare its header with the
+// record count.
+class CCheckedFile final : public CRecordFile {
+public:
+    int Handle() const { return m_hFile; }
+    std::size_t NodeCount() const { return m_nodes.size(); }
+};
+
+// Works in <scratch>/work so that ../data/Dol.dat is the scratch store, and
+// goes back afterwards so that libFuzzer's own files land where it expects.
+class CInWorkDir {
+public:
+    CInWorkDir() {
+        FUZZ_CHECK(getcwd(m_saved, sizeof m_saved) != nullptr);
+        FUZZ_CHECK(chdir((ScratchDir() + "/work").c_str()) == 0);
+    }
+    ~CInWorkDir() { FUZZ_CHECK(chdir(m_saved) == 0); }
+    CInWorkDir(const CInWorkDir&) = delete;
+    CInWorkDir& operator=(const CInWorkDir&) = delete;
+
+private:
+    char m_saved[PATH_MAX];
+};
+
+const std::string& StorePath() {
+    static const std::string path = [] {
+        mkdir((ScratchDir() + "/data").c_str(), 0700);
+        mkdir((ScratchDir() + "/work").c_str(), 0700);
+        return ScratchDir() + "/data/Dol.dat";
+    }();
+    return path;
+}
+
+// Bytes taken from the end of the input, then zeros.
+class COpStream {
+public:
+    COpStream(const uint8_t* data, size_t size) : m_data(data), m_left(size) {}
+    unsigned Next() { return m_left ? m_data[--m_left] : 0; }
+    bool Empty() const { return m_left == 0; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_left;
+};
+
+void FillField(CRecordFile& table, int nField, COpStream& ops) {
+    if (nField < 0 || nField >= static_cast<int>(table.m_fieldBuf.size())) {
+        return;
+    }
+    const int len = g_dolSchema.pFields[nField].nLength;
+    char* buf = table.m_fieldBuf[nField];
+    const unsigned kind = ops.Next() % 3;
+    if (kind == 0) {
+        std::snprintf(
+            buf, static_cast<size_t>(len) + 10, "%d",
+            static_cast<int>(ops.Next() << 24 | ops.Next() << 16 | ops.Next() << 8 | ops.Next()));
+    } else {
+        // Any bytes, as long as the buffer keeps its terminator.
+        const int n = static_cast<int>(ops.Next() % static_cast<unsigned>(len + 10));
+        for (int i = 0; i < n; ++i) {
+            buf[i] = static_cast<char>(ops.Next());
+        }
+        buf[n] = '\0';
+    }
+}
+
+void Walk(CRecordFile& table) {
+    if (!table.MoveFirst(1)) {
+        return;
+    }
+    for (int i = 0; i < kMaxWalk && table.MoveNext(); ++i) {
+    }
+}
+
+void RunOps(CRecordFile& table, COpStream ops) {
+    char raw[64];
+    for (int n = 0; n < kMaxOps && !ops.Empty(); ++n) {
+        const unsigned op = ops.Next();
+        const int field = static_cast<int>(ops.Next() % 5) - 1;  // -1 .. 3: one past the end too
+        switch (op % 11) {
+            case 0:
+                table.MoveFirst(op & 0x10);
+                break;
+            case 1:
+                table.MoveLast(op & 0x10);
+                break;
+            case 2:
+                table.MoveNext();
+                break;
+            case 3:
+                table.Read(field);
+                break;
+            case 4:
+                table.Sort(field);
+                break;
+            case 5:
+                for (int i = 0; i < 3; ++i) {
+                    FillField(table, i, ops);
+                }
+                table.Append();
+                break;
+            case 6:
+                table.Delete();
+                break;
+            case 7:
+                FillField(table, field, ops);
+                table.Update();
+                break;
+            case 8:
+                std::memset(raw, 'x', sizeof raw);
+                table.GetFieldData(field, raw);
+                table.SetFieldData(field, raw);
+                break;
+            case 9:
+                table.ClearBuffers();
+                break;
+            default:
+                Walk(table);
+                break;
+        }
+        FUZZ_CHECK(table.GetTextWidth(field) >= 0);
+    }
+    Walk(table);
+    table.Sort(0);
+    Walk(table);
+}
+
+uint32_t Header(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void CheckFileStore(const uint8_t* data, size_t size) {
+    WriteWholeFile(StorePath(), data, size);
+    CInWorkDir inWork;
+    CCheckedFile table;
+    table.Open(&g_dolSchema);
+    RunOps(table, COpStream(data, size));
+    FUZZ_CHECK(table.NodeCount() == table.GetRecordCount());
+    if (table.Handle() >= 0) {
+        // The header counts the records and the file holds them all; a file
+        // too short for a header has had none written yet.
+        struct stat st {};
+        FUZZ_CHECK(fstat(table.Handle(), &st) == 0);
+        if (st.st_size < 4) {
+            FUZZ_CHECK(table.GetRecordCount() == 0);
+            return;
+        }
+        unsigned char header[4] = {};
+        FUZZ_CHECK(pread(table.Handle(), header, 4, 0) == 4);
+        FUZZ_CHECK(Header(header) == table.GetRecordCount());
+        FUZZ_CHECK(4 + static_cast<int64_t>(table.GetRecordCount()) * kRecordLen <= st.st_size);
+    }
+}
+
+void CheckImage(CRecordTable& table, const uint8_t* data, size_t size) {
+    RunOps(table, COpStream(data, size));
+    if (table.m_pImage != nullptr && table.m_nImageSize >= 4) {
+        if (table.m_bOwnImage || table.GetRecordCount() > 0 || Header(table.m_pImage) == 0) {
+            FUZZ_CHECK(Header(table.m_pImage) == table.GetRecordCount());
+        }
+        FUZZ_CHECK(4 + static_cast<int64_t>(table.GetRecordCount()) * kRecordLen <=
+                   table.m_nImageSize);
+    }
+}
+
+void CheckLoadedTable(const uint8_t* data, size_t size) {
+    WriteWholeFile(StorePath(), data, size);
+    CInWorkDir inWork;
+    CRecordTable table(&g_dolSchema, nullptr, 0, 1);
+    FUZZ_CHECK(table.m_bOwnImage == 1 && table.m_pImage != nullptr);
+    CheckImage(table, data, size);
+}
+
+void CheckAttachedTable(const uint8_t* data, size_t size) {
+    // Exactly the input's bytes, so that any read past them is seen.
+    std::vector<unsigned char> image(data, data + size);
+    CRecordTable table(&g_dolSchema, image.empty() ? nullptr : image.data(),
+                       static_cast<int>(image.size()), 0);
+    CheckImage(table, data, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CSilentHooks hooks;
+    if (size > (1u << 20)) {
+        return 0;
+    }
+    CheckFileStore(data, size);
+    CheckLoadedTable(data, size);
+    CheckAttachedTable(data, size);
+    return 0;
+}
