@@ -11,6 +11,16 @@
 
 namespace {
 
+// Takes a click anywhere in its rectangle, not only on the circle and the
+// text, as the template's radio buttons always did.
+class CRadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // MulDiv: the product divided with rounding.
 int MulDiv(int value, int numerator, int denominator) {
     const long long p = static_cast<long long>(value) * numerator;
@@ -35,7 +45,7 @@ QWidget* CreateControl(QDialog* dialog, const DialogControl& c) {
             return button;
         }
         case ControlKind::Radio: {
-            auto* button = new QRadioButton(text, dialog);
+            auto* button = new CRadioButton(text, dialog);
             button->setFocusPolicy(Qt::ClickFocus);
             return button;
         }

@@ -1,0 +1,300 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHelpEvent>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <functional>
+#include <memory>
+
+#include "app/DuvoApp.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "game/DuvoDoc.h"
+#include "game/DuvoView.h"
+#include "game/GameSetupDlg.h"
+#include "support/RecordingHooks.h"
+
+namespace {
+
+// Runs action on the setup dialog once it is up; records whether it came.
+void OnSetupDialog(std::function<void(CGameSetupDlg*)> action, bool* seen) {
+    QTimer::singleShot(0, [action, seen] {
+        auto* dlg = qobject_cast<CGameSetupDlg*>(QApplication::activeModalWidget());
+        *seen = dlg != nullptr;
+        if (dlg) {
+            action(dlg);
+        }
+    });
+}
+
+QAbstractButton* Button(QWidget* dlg, const char* name) {
+    return dlg->findChild<QAbstractButton*>(QString::fromUtf8(name));
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startupShowsSetupDialogFirst() {
+        CRecordingHooks hooks;
+        CDuvoApp app;
+        bool seen = false;
+        bool frameVisible = true;
+        OnSetupDialog(
+            [&](CGameSetupDlg* dlg) {
+                frameVisible = app.GetMainWnd()->isVisible();
+                QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton);
+            },
+            &seen);
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(seen);
+        QVERIFY(!frameVisible);
+
+        CMainFrame* frame = app.GetMainWnd();
+        QVERIFY(frame->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_COMPARE(frame->frameGeometry().size(), QSize(394, 483));
+        QCOMPARE(frame->windowTitle(), QString("제목없음 - Duvo"));
+        QCOMPARE(frame->toolBarArea(frame->ToolBar()), Qt::TopToolBarArea);
+        QCOMPARE(frame->GetMessageText(), QString("준비완료"));
+        QCOMPARE(QCoreApplication::organizationName(),
+                 QString("Local AppWizard-Generated Applications"));
+        QCOMPARE(QCoreApplication::applicationName(), QString("Duvo"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString("1.0.0.1"));
+        QCOMPARE(frame->GetActiveView()->GetGame().m_nTurn, int(CELL_BLACK));
+    }
+
+    void commandLineFileOpensWithoutDialog() {
+        CRecordingHooks hooks;
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.dv");
+        const QString second = dir.filePath("second.dv");
+        for (const QString& path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+        }
+        CDuvoApp app;
+        bool seen = false;
+        OnSetupDialog([](CGameSetupDlg* dlg) { dlg->reject(); }, &seen);
+        QVERIFY(app.InitInstance({first}));
+        QCoreApplication::processEvents();
+        QVERIFY(!seen);
+        CMainFrame* frame = app.GetMainWnd();
+        QCOMPARE(frame->windowTitle(), QString("first.dv - Duvo"));
+        const GameSettings settings = app.GetDocument()->GetSettings();
+        QCOMPARE(settings.m_bSolo, 1);
+        QCOMPARE(settings.m_bBlack, 1);
+        QCOMPARE(settings.m_nAi, 0);
+
+        // Ctrl+O: the chosen file becomes the document and a new game starts.
+        CGame& game = frame->GetActiveView()->GetGame();
+        game.OnCellClicked(9, 9);
+        QCOMPARE(game.m_nMoves, 2);
+        hooks.openAnswers.push_back(second.toStdString());
+        frame->Action(ID_FILE_OPEN)->trigger();
+        QCOMPARE(frame->windowTitle(), QString("second.dv - Duvo"));
+        QCOMPARE(game.m_nMoves, 0);
+        QFile kept(second);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QCOMPARE(frame->RecentFiles().size(), 2);
+
+        QVERIFY(!app.OpenDocumentFile(dir.filePath("missing.dv")));
+        QCOMPARE(hooks.messages.size(), size_t(1));
+    }
+
+    void saveWritesEmptyFile() {
+        CRecordingHooks hooks;
+        QTemporaryDir dir;
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.Action(ID_FILE_SAVE)->trigger();  // dialog cancelled: nothing
+        QCOMPARE(frame.windowTitle(), QString("제목없음 - Duvo"));
+        const QString path = dir.filePath("game.dv");
+        hooks.saveAnswers.push_back(path.toStdString());
+        frame.Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFile(path).size(), 0);
+        QCOMPARE(frame.windowTitle(), QString("game.dv - Duvo"));
+        QCOMPARE(hooks.dialogFilters.size(), size_t(2));
+    }
+
+    void setupDialogChoices_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<int>("aiIndex");  // -1: combo untouched
+        QTest::addColumn<QString>("closeWith");
+        QTest::addColumn<int>("solo");
+        QTest::addColumn<int>("black");
+        QTest::addColumn<int>("ai");
+        QTest::addColumn<int>("firstTurn");
+        QTest::newRow("OK untouched") << QStringList{} << -1 << "IDOK" << 1 << 1 << 0 << 2;
+        QTest::newRow("two players, Cancel")
+            << QStringList{"IDC_PLAY_TWO"} << -1 << "IDCANCEL" << 0 << 1 << 0 << 2;
+        QTest::newRow("A.I 2, Cancel") << QStringList{} << 1 << "IDCANCEL" << 1 << 1 << 0 << 2;
+        QTest::newRow("A.I 2, OK") << QStringList{} << 1 << "IDOK" << 1 << 1 << 1 << 2;
+        QTest::newRow("two players, white")
+            << QStringList{"IDC_PLAY_TWO", "IDC_STONE_WHITE"} << -1 << "IDOK" << 0 << 0 << 0 << 1;
+        QTest::newRow("two, then alone")
+            << QStringList{"IDC_PLAY_TWO", "IDC_PLAY_ALONE"} << -1 << "IDOK" << 1 << 1 << 0 << 2;
+    }
+    void setupDialogChoices() {
+        QFETCH(QStringList, clicks);
+        QFETCH(int, aiIndex);
+        QFETCH(QString, closeWith);
+        QFETCH(int, solo);
+        QFETCH(int, black);
+        QFETCH(int, ai);
+        QFETCH(int, firstTurn);
+        CDuvoDoc doc;
+        bool seen = false;
+        bool noneChecked = false;
+        QString comboText;
+        OnSetupDialog(
+            [&](CGameSetupDlg* dlg) {
+                noneChecked = true;
+                for (const char* name :
+                     {"IDC_PLAY_ALONE", "IDC_PLAY_TWO", "IDC_STONE_BLACK", "IDC_STONE_WHITE"}) {
+                    noneChecked = noneChecked && !Button(dlg, name)->isChecked();
+                }
+                auto* combo = dlg->findChild<QComboBox*>("IDC_AI_SELECT");
+                comboText = combo->currentText();
+                for (const QString& name : clicks) {
+                    QTest::mouseClick(Button(dlg, name.toUtf8().constData()), Qt::LeftButton);
+                }
+                if (aiIndex >= 0) {
+                    combo->setCurrentIndex(aiIndex);
+                }
+                QTest::mouseClick(Button(dlg, closeWith.toUtf8().constData()), Qt::LeftButton);
+            },
+            &seen);
+        QVERIFY(doc.OnNewDocument(nullptr));
+        QVERIFY(seen);
+        QVERIFY(noneChecked);
+        QCOMPARE(comboText, QString("A.I 1"));
+        QCOMPARE(doc.m_bSolo, solo);
+        QCOMPARE(doc.m_bBlack, black);
+        QCOMPARE(doc.m_nAi, ai);
+
+        CDuvoView view(&doc);
+        view.OnInitialUpdate();
+        QCOMPARE(view.GetGame().m_nTurn, firstTurn);
+    }
+
+    void setupDialogLayout() {
+        CGameSetupDlg dlg;
+        const QStringList tabOrder = {"IDOK", "IDCANCEL", "IDC_AI_SELECT"};
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(), QString("Dialog"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), tabOrder[0]);
+        for (int i = 1; i <= tabOrder.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), tabOrder[i % tabOrder.size()]);
+        }
+        // The push-like buttons lie inside their group box.
+        QWidget* group = dlg.findChild<QWidget*>("IDC_GAME_GROUP");
+        QVERIFY(group->geometry().contains(Button(&dlg, "IDC_PLAY_ALONE")->geometry()));
+        QVERIFY(group->geometry().contains(Button(&dlg, "IDC_PLAY_TWO")->geometry()));
+        QVERIFY(Button(&dlg, "IDC_PLAY_ALONE")->isCheckable());
+    }
+
+    void takeBackPromptInMessagePane() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QMenu* fileMenu = frame.menuBar()->actions().first()->menu();
+        fileMenu->popup(frame.mapToGlobal(QPoint(0, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu));
+
+        auto hover = [&](int id) {
+            QTest::mouseMove(fileMenu, fileMenu->actionGeometry(frame.Action(id)).center());
+        };
+        hover(ID_GAME_UNDO);
+        QTRY_COMPARE(frame.GetMessageText(), QString("바둑알을 물린다.. 치사....."));
+        hover(ID_GAME_REPLAY);
+        QTRY_COMPARE(frame.GetMessageText(), QString());
+        hover(ID_FILE_NEW);
+        QTRY_COMPARE(frame.GetMessageText(), QString("새 문서 작성"));
+        fileMenu->hide();
+        QTRY_COMPARE(frame.GetMessageText(), QString("준비완료"));
+    }
+
+    void toolBarButtons_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("new") << ID_FILE_NEW << "새 문서";
+        QTest::newRow("take back") << ID_GAME_UNDO << "";
+        QTest::newRow("replay") << ID_GAME_REPLAY << "";
+    }
+    void toolBarButtons() {
+        QFETCH(int, id);
+        QFETCH(QString, tip);
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget* button = frame.ToolBar()->widgetForAction(frame.Action(id));
+        QVERIFY(button);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at(4, 4);
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
+    }
+
+    void toolBarOrder() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        const QList<QAction*> items = frame.ToolBar()->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], frame.Action(ID_FILE_NEW));
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2], frame.Action(ID_GAME_UNDO));
+        QCOMPARE(items[3], frame.Action(ID_GAME_REPLAY));
+        QCOMPARE(frame.ToolBar()->iconSize(), QSize(16, 15));
+        QVERIFY(frame.ToolBar()->isMovable());
+        QVERIFY(frame.ToolBar()->isFloatable());
+        QCOMPARE(frame.ToolBar()->allowedAreas(), Qt::AllToolBarAreas);
+        QCOMPARE(frame.Action(ID_FILE_NEW)->shortcut(), QKeySequence("Ctrl+N"));
+    }
+
+    void barsHideAndShowWithCheckMarks() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const std::pair<int, QWidget*> bars[] = {{ID_VIEW_TOOLBAR, frame.ToolBar()},
+                                                 {ID_VIEW_STATUS_BAR, frame.statusBar()}};
+        for (const auto& [id, bar] : bars) {
+            QAction* toggle = frame.Action(id);
+            QVERIFY(toggle->isCheckable());
+            QVERIFY(toggle->isChecked());
+            toggle->trigger();
+            QVERIFY(!toggle->isChecked());
+            QVERIFY(bar->isHidden());
+            toggle->trigger();
+            QVERIFY(toggle->isChecked());
+            QVERIFY(!bar->isHidden());
+        }
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
