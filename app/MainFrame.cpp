@@ -149,6 +149,8 @@ void CMainFrame::createActions() {
         if (command.tip) {
             action->setToolTip(QString::fromUtf8(command.tip));
         }
+        // The toolbar's pictures are not shown in the menu.
+        action->setIconVisibleInMenu(false);
         action->setCheckable(command.checkable);
         action->setChecked(command.checkable);
         action->setData(command.id);
@@ -343,16 +345,23 @@ void CMainFrame::writeSettings() const {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!m_bSized) {
-        m_bSized = true;
-        QTimer::singleShot(0, this, &CMainFrame::FitFrameToInitialSize);
-    }
+    QTimer::singleShot(0, this, &CMainFrame::FitFrameToInitialSize);
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitFrameToInitialSize();
 }
 
 void CMainFrame::FitFrameToInitialSize() {
-    // The size counts the window manager's frame, known only once shown.
+    // The size counts the window manager's frame, which is known only once
+    // the window manager has framed the window; that happens once.
+    if (m_bSized || !isVisible()) {
+        return;
+    }
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != QSize(0, 0)) {
+        m_bSized = true;
         resize(kInitialWidth - frame.width(), kInitialHeight - frame.height());
     }
 }

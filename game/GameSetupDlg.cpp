@@ -63,6 +63,14 @@ CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
     OnInitDialog();
 }
 
+void CGameSetupDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // At start-up it is the first window: it takes the keyboard even where
+    // the window manager would leave it unfocused.
+    activateWindow();
+    raise();
+}
+
 void CGameSetupDlg::OnInitDialog() {
     DoDataExchange(false);
 }

@@ -23,6 +23,7 @@ public:
     void accept() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void OnInitDialog();
     // Combo box <-> m_nAi; saveAndValidate reads the control.
     void DoDataExchange(bool saveAndValidate);
