@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -33,6 +36,13 @@ bool CDuvoApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral(DUVO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("duvo"));
+    // Qt's own dialogs (file dialogs) speak the game's language where the
+    // translations are installed.
+    m_pQtTexts = std::make_unique<QTranslator>();
+    if (m_pQtTexts->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(m_pQtTexts.get());
+    }
     InitAppResources();
     QIcon icon;
     for (int size : {16, 32, 48}) {

@@ -6,6 +6,7 @@
 
 class CDuvoDoc;
 class CMainFrame;
+class QTranslator;
 
 // The application: one document, one main frame with its board view. It
 // handles new, open and About; InitInstance starts the first game.
@@ -30,6 +31,7 @@ public:
     bool OpenDocumentFile(const QString& path);
 
 private:
+    std::unique_ptr<QTranslator> m_pQtTexts;
     std::unique_ptr<CDuvoDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };
