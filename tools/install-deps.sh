@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named purposes need and that are not
-# installed yet. Purposes: build (compilers, libraries, Qt), run (fonts),
+# installed yet. Purposes: build (compilers, libraries, Qt), run (fonts, Qt translations),
 # test (checkers and fuzzers). apt-get runs as root, through sudo if needed.
 set -euo pipefail
 
 declare -A packages=(
     [build]="cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev qt6-base-dev"
-    [run]="fonts-nanum fontconfig"
+    [run]="fonts-nanum fontconfig qt6-translations-l10n"
     [test]="valgrind clang-14 libclang-rt-14-dev xvfb xauth"
 )
 
