@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
+#include "ai/GapIndex.h"
+#include "ai/LineTables.h"
 #include "ai/Patterns.h"
 #include "game/Board.h"
 #include "game/Platform.h"
@@ -67,6 +70,138 @@ private:
     bool m_bPlaced;
 };
 
+// The record table sorts by the text "%8d" of a value; for values from 0 to
+// this bound that text order is the numeric order, and the table's sort is
+// stable, so a stable sort on the numbers gives the same order.
+constexpr int32_t kMaxNumericKey = 99999999;
+
+// The stable order of the list entries by value, as the record table's
+// Sort(0) leaves them: a counting sort for priorities, else an insertion
+// sort. Every value lies in 0 .. kMaxNumericKey.
+void StableOrderByValue(const Candidate* list, int nCount, int16_t* order) {
+    constexpr int kBuckets = 64;
+    int32_t nMax = 0;
+    for (int i = 0; i < nCount; ++i) {
+        nMax = std::max(nMax, list[i].nValue);
+    }
+    if (nMax < kBuckets) {
+        int start[kBuckets + 1] = {};
+        for (int i = 0; i < nCount; ++i) {
+            ++start[list[i].nValue + 1];
+        }
+        for (int v = 0; v < kBuckets; ++v) {
+            start[v + 1] += start[v];
+        }
+        for (int i = 0; i < nCount; ++i) {
+            order[start[list[i].nValue]++] = static_cast<int16_t>(i);
+        }
+        return;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        int j = i;
+        while (j > 0 && list[order[j - 1]].nValue > list[i].nValue) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = static_cast<int16_t>(i);
+    }
+}
+
+// AddCandidate over the list of a player with an index from cell to the
+// first entry that holds it, so that a merge does not search the list.
+class CListMerger {
+public:
+    explicit CListMerger(CAiPlayer2& player) : m_player(player) {
+        std::fill(std::begin(m_first), std::end(m_first), int16_t{-1});
+        for (int i = m_player.m_nCandidates - 1; i >= 0; --i) {
+            m_first[CellOf(m_player.m_candidates[i])] = static_cast<int16_t>(i);
+        }
+    }
+
+    void Add(int nCell) {
+        const int nPriority = m_player.m_nPriority;
+        if (const int i = m_first[nCell]; i >= 0) {
+            Candidate& entry = m_player.m_candidates[i];
+            if (entry.nValue != nPriority) {
+                if (entry.nValue < kUrgentBound && nPriority < kUrgentBound) {
+                    m_player.m_bDoubleThreat = 1;
+                }
+                entry.nValue = std::min(entry.nValue, nPriority);
+            }
+            return;
+        }
+        if (m_player.m_nCandidates >= kMaxCandidates) {
+            ShowMessage(kMsgListFull);
+            m_player.m_nCandidates = 1;
+            std::fill(std::begin(m_first), std::end(m_first), int16_t{-1});
+            m_first[CellOf(m_player.m_candidates[0])] = 0;
+            return;
+        }
+        m_player.m_candidates[m_player.m_nCandidates] = {nPriority, nCell / BOARD_SIZE,
+                                                         nCell % BOARD_SIZE};
+        m_first[nCell] = static_cast<int16_t>(m_player.m_nCandidates);
+        ++m_player.m_nCandidates;
+    }
+
+private:
+    static int CellOf(const Candidate& entry) { return CellIndex(entry.nCol, entry.nRow); }
+
+    CAiPlayer2& m_player;
+    int16_t m_first[BOARD_CELLS];
+};
+
+// BestPriorityAfter's answer from the summary of its scan.
+int PriorityOf(const CGapIndex::Summary& summary) {
+    if (summary.nGapCells == 0) {
+        return kNoGap;
+    }
+    return summary.bThreat ? 0 : summary.nBestType;
+}
+
+// g_board with a border of off-board cells, normalized for one colour as
+// NormalizeWindow does it: 1 a stone of the colour, 0 empty, 2 anything else.
+class CWindowBoard {
+public:
+    static constexpr int kPad = 4;
+    static constexpr int kStride = BOARD_SIZE + 2 * kPad;
+
+    explicit CWindowBoard(int nColour) {
+        std::fill(std::begin(m_cell), std::end(m_cell), uint8_t{WINDOW_ANY});
+        for (int c = 0; c < BOARD_SIZE; ++c) {
+            for (int r = 0; r < BOARD_SIZE; ++r) {
+                const int v = g_board[CellIndex(c, r)];
+                m_cell[Pad(c, r)] = static_cast<uint8_t>(v == nColour      ? WINDOW_STONE
+                                                         : v == CELL_EMPTY ? WINDOW_EMPTY
+                                                                           : WINDOW_ANY);
+            }
+        }
+        for (int d = 0; d < 4; ++d) {
+            m_step[d] = kWindowDirections[d].nColStep * kStride + kWindowDirections[d].nRowStep;
+        }
+    }
+
+    static int Pad(int nCol, int nRow) { return (nCol + kPad) * kStride + nRow + kPad; }
+
+    bool IsStone(int nPad) const { return m_cell[nPad] == WINDOW_STONE; }
+
+    // The sum of the window weights over the four lines through the cell.
+    int32_t LineSum(int nPad, const int32_t* weights) const {
+        int32_t nTotal = 0;
+        const uint8_t* e = &m_cell[nPad];
+        for (int d = 0; d < 4; ++d) {
+            const int s = m_step[d];
+            const int code = e[4 * s] + 3 * e[3 * s] + 9 * e[2 * s] + 27 * e[s] + 81 * e[-s] +
+                             243 * e[-2 * s] + 729 * e[-3 * s] + 2187 * e[-4 * s];
+            nTotal += weights[code];
+        }
+        return nTotal;
+    }
+
+private:
+    uint8_t m_cell[kStride * kStride];
+    int m_step[4];
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- CAiPlayer2
@@ -115,7 +250,132 @@ void CAiPlayer2::WalkToEmptyCell() {
     }
 }
 
+bool CAiPlayer2::ListSortsByNumber() const {
+    if (m_nCandidates < 0 || m_nCandidates > kMaxCandidates) {
+        return false;
+    }
+    for (int i = 0; i < m_nCandidates; ++i) {
+        const Candidate& entry = m_candidates[i];
+        if (entry.nValue < 0 || entry.nValue > kMaxNumericKey || !OnBoard(entry.nCol, entry.nRow)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CAiPlayer2::MergeGaps(const CGapIndex& index) {
+    CListMerger merger(*this);
+    index.ForEachGap([&](int nType, int nCell) {
+        m_nPriority = nType;
+        merger.Add(nCell);
+    });
+    m_nPriority = kLinePatternTypeCount - 1;
+}
+
+// The look-ahead of step 4 and 5 asks After() for each trial stone instead of
+// scanning the board. Each BestPriorityAfter of the straight version leaves
+// its scan's list in the entries; the Think afterwards rebuilds exactly the
+// entries that the last of those scans to reach each position would have
+// left, by scanning again only for those trial stones.
 void CAiPlayer2::Think() {
+    CGapIndex index;
+    if (!ListSortsByNumber() || !index.Load(m_nColour)) {
+        ThinkStraight();
+        return;
+    }
+    MergeGaps(index);
+    if (m_nCandidates == 0) {
+        WalkToEmptyCell();
+        return;
+    }
+
+    int16_t order[kMaxCandidates];
+    StableOrderByValue(m_candidates, m_nCandidates, order);
+    const int nBest = m_candidates[order[0]].nValue;
+    const bool bUrgent = nBest < kUrgentBound;
+
+    struct Trial {
+        int nCol;
+        int nRow;
+        int nRel;
+        int nGapCells;
+        bool bThreat;
+    };
+    Trial trials[2 * kMaxCandidates];
+    int nTrials = 0;
+    // B sorted stably by v: urgent takes its last record, the last of the
+    // greatest v; quiet its first, the first of the smallest v.
+    int nChosenV = -1;
+    Candidate chosen{};
+    for (int i = 0; i < m_nCandidates; ++i) {
+        const Candidate cell = m_candidates[order[i]];
+        if (bUrgent && cell.nValue != nBest) {
+            break;
+        }
+        int v = kNoGap;
+        for (const int nColour : {m_nColour, m_nOpponent}) {
+            const int nRel = index.RelOf(nColour);
+            const CGapIndex::Summary after = index.After(cell.nCol, cell.nRow, nRel);
+            trials[nTrials++] = {cell.nCol, cell.nRow, nRel, after.nGapCells, after.bThreat};
+            v = std::min(v, PriorityOf(after));
+        }
+        if (bUrgent ? v >= nChosenV : (nChosenV < 0 || v < nChosenV)) {
+            nChosenV = v;
+            chosen = cell;
+        }
+    }
+
+    // Entry i holds what the last trial whose scan reached i wrote there.
+    int needed[2 * kMaxCandidates];
+    int nNeeded = 0;
+    for (int j = nTrials - 1, nCovered = 0; j >= 0; --j) {
+        if (trials[j].nGapCells > nCovered) {
+            nCovered = trials[j].nGapCells;
+            needed[nNeeded++] = j;
+        }
+    }
+    const int nCount = m_nCandidates;
+    for (int k = nNeeded - 1; k >= 0; --k) {
+        const Trial& trial = trials[needed[k]];
+        index.ApplyTrial(trial.nCol, trial.nRow, trial.nRel);
+        m_nCandidates = 0;
+        MergeGaps(index);
+        index.UndoTrial();
+    }
+    m_nCandidates = nCount;
+    m_bDoubleThreat = trials[nTrials - 1].bThreat ? 1 : 0;
+
+    m_nMoveCol = chosen.nCol;
+    m_nMoveRow = chosen.nRow;
+}
+
+int CAiPlayer2::BestPriorityAfter(int nCol, int nRow, int nColour) {
+    CGapIndex index;
+    if (nColour < CELL_EMPTY || nColour > CELL_BLACK || !index.Load(m_nColour)) {
+        return BestPriorityAfterStraight(nCol, nRow, nColour);
+    }
+    const int nSavedCount = m_nCandidates;
+    if (OnBoard(nCol, nRow)) {
+        index.ApplyTrial(nCol, nRow, index.RelOf(nColour));
+    }
+    m_nCandidates = 0;
+    m_bDoubleThreat = 0;
+    MergeGaps(index);
+    int nResult = kNoGap;
+    if (m_nCandidates > 0) {
+        nResult = kNoGap;
+        for (int i = 0; i < m_nCandidates; ++i) {
+            nResult = std::min(nResult, m_candidates[i].nValue);
+        }
+        if (m_bDoubleThreat) {
+            nResult = 0;
+        }
+    }
+    m_nCandidates = nSavedCount;
+    return nResult;
+}
+
+void CAiPlayer2::ThinkStraight() {
     for (int t = 0; t < kLinePatternTypeCount; ++t) {
         m_nPriority = t;
         ScanPattern(t);
@@ -153,7 +413,7 @@ void CAiPlayer2::Think() {
     m_nMoveRow = move.nRow;
 }
 
-int CAiPlayer2::BestPriorityAfter(int nCol, int nRow, int nColour) {
+int CAiPlayer2::BestPriorityAfterStraight(int nCol, int nRow, int nColour) {
     const int nSavedCount = m_nCandidates;
     int nResult = kNoGap;
     {
@@ -287,7 +547,66 @@ void CAiPlayer1::Think() {
     m_nMoveRow = move.nRow;
 }
 
+// The list is filled in the same order as the straight version, and the
+// last appended of the highest scores is what the record table's stable
+// Sort(0) and MoveLast(TRUE) give (scores stay far below kMaxNumericKey).
 Candidate CAiPlayer1::BestCellFor(int nColour) {
+    if (nColour != CELL_WHITE && nColour != CELL_BLACK) {
+        return BestCellForStraight(nColour);
+    }
+    m_nCandidates = 0;
+    const LineTables& tables = GetLineTables();
+    const CWindowBoard board(nColour);
+    // Only cells within four steps of a stone of the colour can score.
+    bool bNear[BOARD_CELLS];
+    std::fill(std::begin(bNear), std::end(bNear), !tables.bRowsNeedStone);
+    if (tables.bRowsNeedStone) {
+        for (int c = 0; c < BOARD_SIZE; ++c) {
+            for (int r = 0; r < BOARD_SIZE; ++r) {
+                if (!board.IsStone(CWindowBoard::Pad(c, r))) {
+                    continue;
+                }
+                for (const Direction& d : kScanDirections) {
+                    for (int i = 1; i <= 4; ++i) {
+                        const int nc = c + i * d.nColStep;
+                        const int nr = r + i * d.nRowStep;
+                        if (OnBoard(nc, nr)) {
+                            bNear[CellIndex(nc, nr)] = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    const int32_t* weights = m_bDoubleThreeMode ? tables.windowThree : tables.windowScore;
+    Candidate best = {0, -1, -1};
+    for (int nRow = 0; nRow < BOARD_SIZE; ++nRow) {
+        for (int nCol = 0; nCol < BOARD_SIZE; ++nCol) {
+            const int nCell = CellIndex(nCol, nRow);
+            if (g_board[nCell] != CELL_EMPTY || !bNear[nCell]) {
+                continue;
+            }
+            int nTotal = board.LineSum(CWindowBoard::Pad(nCol, nRow), weights);
+            if (nTotal <= 0) {
+                continue;
+            }
+            if (nColour == m_nColour) {
+                nTotal += kOwnColourBonus;
+            }
+            if (m_nCandidates >= kMaxCandidates) {
+                continue;
+            }
+            m_candidates[m_nCandidates] = {nTotal, nCol, nRow};
+            ++m_nCandidates;
+            if (nTotal >= best.nValue) {
+                best = {nTotal, nCol, nRow};
+            }
+        }
+    }
+    return best;
+}
+
+Candidate CAiPlayer1::BestCellForStraight(int nColour) {
     m_nCandidates = 0;
     for (int nRow = 0; nRow < BOARD_SIZE; ++nRow) {
         for (int nCol = 0; nCol < BOARD_SIZE; ++nCol) {
@@ -350,32 +669,54 @@ void CAiPlayer1::NormalizeWindow(int32_t window[9], int nColour) {
 }
 
 int CAiPlayer1::MatchWindow(const int32_t window[9]) {
-    const auto matches = [window](const WindowPattern& pattern) {
-        for (int i = 0; i < 9; ++i) {
-            if (pattern.cells[i] != WINDOW_ANY && pattern.cells[i] != window[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    int nSum = 0;
-    if (m_bDoubleThreeMode) {
-        for (int r = kFirstThreeRow; r <= kLastThreeRow; ++r) {
-            if (matches(g_windowPatterns[r])) {
-                nSum += g_windowPatterns[r].nWeight;
-            }
-        }
-        return nSum;
-    }
-    for (const WindowPattern* p = g_windowPatterns; p->cells[0] != -1; ++p) {
-        if (matches(*p)) {
-            nSum += p->nWeight;
-        }
-    }
-    return nSum;
+    return MatchWindowRows(window, m_bDoubleThreeMode != 0);
 }
 
 int CAiPlayer1::HasDoubleThree(int nColour) {
+    if (nColour != CELL_WHITE && nColour != CELL_BLACK) {
+        return HasDoubleThreeStraight(nColour);
+    }
+    m_bDoubleThreeMode = 1;
+    const LineTables& tables = GetLineTables();
+    const CWindowBoard board(nColour);
+    // Each three row needs a stone of the colour beside the cell, so only
+    // the empty neighbours of such stones are tested, each once.
+    bool bSeen[BOARD_CELLS] = {};
+    int n = 0;
+    const auto test = [&](int nCol, int nRow) {
+        const int nCell = CellIndex(nCol, nRow);
+        if (bSeen[nCell] || g_board[nCell] != CELL_EMPTY) {
+            return;
+        }
+        bSeen[nCell] = true;
+        if (board.LineSum(CWindowBoard::Pad(nCol, nRow), tables.windowThree) == kThreeWeight) {
+            ++n;
+        }
+    };
+    for (int c = 0; c < BOARD_SIZE && n <= 2; ++c) {
+        for (int r = 0; r < BOARD_SIZE && n <= 2; ++r) {
+            if (!tables.bThreeRowsNeedNeighbour) {
+                test(c, r);
+                continue;
+            }
+            if (!board.IsStone(CWindowBoard::Pad(c, r))) {
+                continue;
+            }
+            for (const Direction& d : kScanDirections) {
+                if (OnBoard(c + d.nColStep, r + d.nRowStep)) {
+                    test(c + d.nColStep, r + d.nRowStep);
+                }
+            }
+        }
+    }
+    if (n > 2) {
+        return 1;
+    }
+    m_bDoubleThreeMode = 0;
+    return 0;
+}
+
+int CAiPlayer1::HasDoubleThreeStraight(int nColour) {
     m_bDoubleThreeMode = 1;
     int n = 0;
     for (int nRow = 0; nRow < BOARD_SIZE; ++nRow) {

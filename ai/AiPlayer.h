@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CGapIndex;
+
 // One cell that a computer player considers, with the number that ranks it:
 // for CAiPlayer2 a pattern priority (0 most urgent .. 19), for CAiPlayer1 a
 // window score (greater than 0).
@@ -59,6 +61,18 @@ protected:
     // From (m_nMoveCol, m_nMoveRow) on, column by column and row by row with
     // wrap-around, to the first empty cell; (-1, -1) when there is none.
     void WalkToEmptyCell();
+
+private:
+    // Think and BestPriorityAfter scan through a CGapIndex and sort with
+    // integer keys whenever the colours, the board and the list hold only the
+    // values that play produces; otherwise they take these straight versions,
+    // which scan cell by cell and sort through the record table.
+    void ThinkStraight();
+    int BestPriorityAfterStraight(int nCol, int nRow, int nColour);
+    bool ListSortsByNumber() const;
+    // The gaps of the index merged into the list in scan order, as
+    // ScanPattern and AddCandidate would merge them.
+    void MergeGaps(const CGapIndex& index);
 };
 
 // "A.I 1": scores every empty cell against the nine-cell window patterns, once
@@ -88,4 +102,7 @@ public:
 private:
     // Sum of MatchWindow over the four lines through the cell.
     int MatchAllLines(int nCol, int nRow, int nColour);
+    // The cell-by-cell versions, for colours other than white and black.
+    Candidate BestCellForStraight(int nColour);
+    int HasDoubleThreeStraight(int nColour);
 };

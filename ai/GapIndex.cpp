@@ -1,0 +1,232 @@
+#include "ai/GapIndex.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kUrgentTypes = (1u << 10) - 1;
+
+bool IsThreatMask(uint32_t mask) {
+    return std::popcount(mask & kUrgentTypes) >= 2;
+}
+
+int CellStep(int nDir) {
+    return kScanDirections[nDir].nColStep * BOARD_SIZE + kScanDirections[nDir].nRowStep;
+}
+
+}  // namespace
+
+int CGapIndex::RelOf(int nColour) const {
+    if (nColour == m_nOwn) {
+        return REL_OWN;
+    }
+    if (nColour == m_nOther) {
+        return REL_OTHER;
+    }
+    return nColour == CELL_EMPTY ? REL_EMPTY : REL_OFFBOARD;
+}
+
+bool CGapIndex::Load(int nOwnColour) {
+    if (nOwnColour != CELL_WHITE && nOwnColour != CELL_BLACK) {
+        return false;
+    }
+    m_tables = &GetLineTables();
+    m_nOwn = nOwnColour;
+    m_nOther = OppositeColour(nOwnColour);
+    std::memset(m_rel, REL_OFFBOARD, sizeof m_rel);
+    for (int c = 0; c < BOARD_SIZE; ++c) {
+        for (int r = 0; r < BOARD_SIZE; ++r) {
+            const int v = g_board[CellIndex(c, r)];
+            if (v > CELL_BLACK) {
+                return false;
+            }
+            m_rel[Pad(c, r)] = static_cast<uint8_t>(RelOf(v));
+        }
+    }
+    int padStep[8];
+    for (int d = 0; d < 8; ++d) {
+        padStep[d] = kScanDirections[d].nColStep * kStride + kScanDirections[d].nRowStep;
+    }
+    for (int c = 0; c < BOARD_SIZE; ++c) {
+        for (int r = 0; r < BOARD_SIZE; ++r) {
+            const uint8_t* start = &m_rel[Pad(c, r)];
+            for (int d = 0; d < 8; ++d) {
+                const int s = padStep[d];
+                m_code[CellIndex(c, r)][d] = static_cast<uint16_t>(
+                    start[-s] | start[0] << 2 | start[s] << 4 | start[2 * s] << 6 |
+                    start[3 * s] << 8 | start[4 * s] << 10);
+            }
+        }
+    }
+
+    std::memset(m_count, 0, sizeof m_count);
+    std::memset(m_mask, 0, sizeof m_mask);
+    std::memset(m_typeCells, 0, sizeof m_typeCells);
+    std::memset(m_stamp, 0, sizeof m_stamp);
+    m_nEpoch = 0;
+    m_nTrialPad = -1;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        for (int d = 0; d < 8; ++d) {
+            for (uint32_t found = TypesAt(cell, d); found; found &= found - 1) {
+                const int t = std::countr_zero(found);
+                const int gap = cell + kLinePatternTypes[t].nLength * CellStep(d);
+                if (m_count[gap][t]++ == 0) {
+                    m_mask[gap] |= 1u << t;
+                }
+            }
+        }
+    }
+    m_base = Summary{0, false, kLinePatternTypeCount};
+    m_nThreatCells = 0;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const uint32_t mask = m_mask[cell];
+        if (!mask) {
+            continue;
+        }
+        ++m_base.nGapCells;
+        m_nThreatCells += IsThreatMask(mask);
+        for (uint32_t m = mask; m; m &= m - 1) {
+            ++m_typeCells[std::countr_zero(m)];
+        }
+    }
+    m_base.bThreat = m_nThreatCells > 0;
+    for (int t = 0; t < kLinePatternTypeCount; ++t) {
+        if (m_typeCells[t] > 0) {
+            m_base.nBestType = t;
+            break;
+        }
+    }
+    return true;
+}
+
+CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
+    const int oldRel = m_rel[Pad(nCol, nRow)];
+    if (oldRel == nRel) {
+        return m_base;
+    }
+    struct Change {
+        uint16_t nCell;
+        uint8_t nType;
+        int8_t nDelta;
+    };
+    struct Touched {
+        uint16_t nCell;
+        uint32_t oldMask;
+    };
+    // Each of the 48 pairs changes at most the types of one run length:
+    // four types of a side.
+    Change changes[8 * 6 * 8];
+    Touched touched[8 * 6 * 8];
+    int nChanges = 0;
+    int nTouched = 0;
+    ++m_nEpoch;
+
+    for (int d = 0; d < 8; ++d) {
+        const int dc = kScanDirections[d].nColStep;
+        const int dr = kScanDirections[d].nRowStep;
+        const int step = CellStep(d);
+        for (int j = -1; j <= 4; ++j) {
+            const int c = nCol - j * dc;
+            const int r = nRow - j * dr;
+            if (c < 0 || c >= BOARD_SIZE || r < 0 || r >= BOARD_SIZE) {
+                continue;
+            }
+            const int start = CellIndex(c, r);
+            const int shift = 2 * (j + 1);
+            const uint32_t oldCode = m_code[start][d];
+            const uint32_t newCode = (oldCode & ~(3u << shift)) | static_cast<uint32_t>(nRel)
+                                                                      << shift;
+            const uint32_t oldTypes = m_tables->gapTypes[oldCode];
+            const uint32_t newTypes = m_tables->gapTypes[newCode];
+            for (uint32_t diff = oldTypes ^ newTypes; diff; diff &= diff - 1) {
+                const int t = std::countr_zero(diff);
+                const int gap = start + kLinePatternTypes[t].nLength * step;
+                if (m_stamp[gap] != m_nEpoch) {
+                    m_stamp[gap] = m_nEpoch;
+                    touched[nTouched++] = {static_cast<uint16_t>(gap), m_mask[gap]};
+                }
+                const uint32_t bit = 1u << t;
+                if (newTypes & bit) {
+                    if (m_count[gap][t]++ == 0) {
+                        m_mask[gap] |= bit;
+                    }
+                    changes[nChanges++] = {static_cast<uint16_t>(gap), static_cast<uint8_t>(t), 1};
+                } else {
+                    if (--m_count[gap][t] == 0) {
+                        m_mask[gap] &= ~bit;
+                    }
+                    changes[nChanges++] = {static_cast<uint16_t>(gap), static_cast<uint8_t>(t), -1};
+                }
+            }
+        }
+    }
+
+    Summary after = m_base;
+    int typeCells[kLinePatternTypeCount];
+    std::memcpy(typeCells, m_typeCells, sizeof typeCells);
+    int nThreatCells = m_nThreatCells;
+    for (int i = 0; i < nTouched; ++i) {
+        const uint32_t oldMask = touched[i].oldMask;
+        const uint32_t newMask = m_mask[touched[i].nCell];
+        after.nGapCells += (newMask != 0) - (oldMask != 0);
+        nThreatCells += IsThreatMask(newMask) - IsThreatMask(oldMask);
+        for (uint32_t m = oldMask & ~newMask; m; m &= m - 1) {
+            --typeCells[std::countr_zero(m)];
+        }
+        for (uint32_t m = newMask & ~oldMask; m; m &= m - 1) {
+            ++typeCells[std::countr_zero(m)];
+        }
+        m_mask[touched[i].nCell] = oldMask;
+    }
+    for (int i = 0; i < nChanges; ++i) {
+        m_count[changes[i].nCell][changes[i].nType] -= changes[i].nDelta;
+    }
+
+    after.bThreat = nThreatCells > 0;
+    after.nBestType = kLinePatternTypeCount;
+    for (int t = 0; t < kLinePatternTypeCount; ++t) {
+        if (typeCells[t] > 0) {
+            after.nBestType = t;
+            break;
+        }
+    }
+    return after;
+}
+
+void CGapIndex::ApplyTrial(int nCol, int nRow, int nRel) {
+    m_nTrialPad = Pad(nCol, nRow);
+    m_trialRel = m_rel[m_nTrialPad];
+    m_rel[m_nTrialPad] = static_cast<uint8_t>(nRel);
+    m_nTrialCodes = 0;
+    for (int d = 0; d < 8; ++d) {
+        const int dc = kScanDirections[d].nColStep;
+        const int dr = kScanDirections[d].nRowStep;
+        for (int j = -1; j <= 4; ++j) {
+            const int c = nCol - j * dc;
+            const int r = nRow - j * dr;
+            if (c < 0 || c >= BOARD_SIZE || r < 0 || r >= BOARD_SIZE) {
+                continue;
+            }
+            const int start = CellIndex(c, r);
+            const int shift = 2 * (j + 1);
+            const uint16_t oldCode = m_code[start][d];
+            m_trialCodes[m_nTrialCodes++] = {static_cast<uint16_t>(start), static_cast<uint8_t>(d),
+                                             oldCode};
+            m_code[start][d] = static_cast<uint16_t>((oldCode & ~(3u << shift)) |
+                                                     static_cast<uint32_t>(nRel) << shift);
+        }
+    }
+}
+
+void CGapIndex::UndoTrial() {
+    if (m_nTrialPad < 0) {
+        return;
+    }
+    for (int i = m_nTrialCodes - 1; i >= 0; --i) {
+        m_code[m_trialCodes[i].nCell][m_trialCodes[i].nDir] = m_trialCodes[i].code;
+    }
+    m_rel[m_nTrialPad] = m_trialRel;
+    m_nTrialPad = -1;
+    m_nTrialCodes = 0;
+}
