@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CSilentHooks hooks;
     static const std::string path = ScratchDir() + "/input.bmp";
     static const std::string copy = ScratchDir() + "/copy.bmp";
+    static const std::string inner = ScratchDir() + "/inner.bmp";
 
     WriteWholeFile(path, data, size);
     CDIB dib;
@@ -23,6 +24,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = dib.ReadBMP(file);
     }
     FUZZ_CHECK(loaded == 0 || loaded == 1);
+
+    // The same bytes after a prefix, read from there, give the same answer:
+    // a picture inside a larger file (an archive) is read alike.
+    {
+        std::vector<uint8_t> shifted(3, 'x');
+        shifted.insert(shifted.end(), data, data + size);
+        WriteWholeFile(inner, shifted.data(), shifted.size());
+        CFile file;
+        FUZZ_CHECK(file.Open(inner.c_str(), CFile::modeRead));
+        file.Seek(3, CFile::begin);
+        CDIB other;
+        FUZZ_CHECK(other.ReadBMP(file) == loaded);
+        if (loaded) {
+            FUZZ_CHECK(std::memcmp(other.GetHeader(), dib.GetHeader(), kDibHeaderBlockSize) == 0);
+            FUZZ_CHECK(other.GetBitsSize() == dib.GetBitsSize() &&
+                       std::memcmp(other.GetBits(), dib.GetBits(), dib.GetBitsSize()) == 0);
+        }
+    }
+
     if (!loaded) {
         // A refused file leaves the picture that was there.
         FUZZ_CHECK(std::memcmp(dib.GetHeader(), header.data(), header.size()) == 0);

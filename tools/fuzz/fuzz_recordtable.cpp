@@ -87,31 +87,46 @@ void FillField(CRecordFile& table, int nField, COpStream& ops) {
     }
 }
 
-void Walk(CRecordFile& table) {
+// What a caller sees of the table: the record count and the field texts.
+void Note(std::string& trace, CRecordFile& table, int result) {
+    trace += std::to_string(result) + "/" + std::to_string(table.GetRecordCount()) + ":";
+    for (const char* text : table.m_fieldBuf) {
+        trace += text;
+        trace += '|';
+    }
+    trace += '\n';
+}
+
+void Walk(CRecordFile& table, std::string& trace) {
     if (!table.MoveFirst(1)) {
         return;
     }
+    Note(trace, table, 1);
     for (int i = 0; i < kMaxWalk && table.MoveNext(); ++i) {
+        Note(trace, table, 1);
     }
 }
 
-void RunOps(CRecordFile& table, COpStream ops) {
+// Runs the operations the stream picks and returns what the caller saw.
+std::string RunOps(CRecordFile& table, COpStream ops) {
+    std::string trace;
     char raw[64];
     for (int n = 0; n < kMaxOps && !ops.Empty(); ++n) {
         const unsigned op = ops.Next();
         const int field = static_cast<int>(ops.Next() % 5) - 1;  // -1 .. 3: one past the end too
+        int result = 0;
         switch (op % 11) {
             case 0:
-                table.MoveFirst(op & 0x10);
+                result = table.MoveFirst(op & 0x10);
                 break;
             case 1:
-                table.MoveLast(op & 0x10);
+                result = table.MoveLast(op & 0x10);
                 break;
             case 2:
-                table.MoveNext();
+                result = table.MoveNext();
                 break;
             case 3:
-                table.Read(field);
+                result = table.Read(field);
                 break;
             case 4:
                 table.Sort(field);
@@ -123,7 +138,7 @@ void RunOps(CRecordFile& table, COpStream ops) {
                 table.Append();
                 break;
             case 6:
-                table.Delete();
+                result = table.Delete();
                 break;
             case 7:
                 FillField(table, field, ops);
@@ -138,14 +153,16 @@ void RunOps(CRecordFile& table, COpStream ops) {
                 table.ClearBuffers();
                 break;
             default:
-                Walk(table);
+                Walk(table, trace);
                 break;
         }
         FUZZ_CHECK(table.GetTextWidth(field) >= 0);
+        Note(trace, table, result);
     }
-    Walk(table);
+    Walk(table, trace);
     table.Sort(0);
-    Walk(table);
+    Walk(table, trace);
+    return trace;
 }
 
 uint32_t Header(const unsigned char* p) {
@@ -153,31 +170,35 @@ uint32_t Header(const unsigned char* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-void CheckFileStore(const uint8_t* data, size_t size) {
+// The trace of the file store, or "" when it refused the store.
+std::string CheckFileStore(const uint8_t* data, size_t size) {
     WriteWholeFile(StorePath(), data, size);
     CInWorkDir inWork;
     CCheckedFile table;
     table.Open(&g_dolSchema);
-    RunOps(table, COpStream(data, size));
+    const bool bOpen = table.Handle() >= 0;
+    std::string trace = RunOps(table, COpStream(data, size));
     FUZZ_CHECK(table.NodeCount() == table.GetRecordCount());
-    if (table.Handle() >= 0) {
-        // The header counts the records and the file holds them all; a file
-        // too short for a header has had none written yet.
-        struct stat st {};
-        FUZZ_CHECK(fstat(table.Handle(), &st) == 0);
-        if (st.st_size < 4) {
-            FUZZ_CHECK(table.GetRecordCount() == 0);
-            return;
-        }
-        unsigned char header[4] = {};
-        FUZZ_CHECK(pread(table.Handle(), header, 4, 0) == 4);
-        FUZZ_CHECK(Header(header) == table.GetRecordCount());
-        FUZZ_CHECK(4 + static_cast<int64_t>(table.GetRecordCount()) * kRecordLen <= st.st_size);
+    if (!bOpen) {
+        return {};
     }
+    // The header counts the records and the file holds them all; a file
+    // too short for a header has had none written yet.
+    struct stat st {};
+    FUZZ_CHECK(fstat(table.Handle(), &st) == 0);
+    if (st.st_size < 4) {
+        FUZZ_CHECK(table.GetRecordCount() == 0);
+        return trace;
+    }
+    unsigned char header[4] = {};
+    FUZZ_CHECK(pread(table.Handle(), header, 4, 0) == 4);
+    FUZZ_CHECK(Header(header) == table.GetRecordCount());
+    FUZZ_CHECK(4 + static_cast<int64_t>(table.GetRecordCount()) * kRecordLen <= st.st_size);
+    return trace;
 }
 
-void CheckImage(CRecordTable& table, const uint8_t* data, size_t size) {
-    RunOps(table, COpStream(data, size));
+std::string CheckImage(CRecordTable& table, const uint8_t* data, size_t size) {
+    std::string trace = RunOps(table, COpStream(data, size));
     if (table.m_pImage != nullptr && table.m_nImageSize >= 4) {
         if (table.m_bOwnImage || table.GetRecordCount() > 0 || Header(table.m_pImage) == 0) {
             FUZZ_CHECK(Header(table.m_pImage) == table.GetRecordCount());
@@ -185,14 +206,15 @@ void CheckImage(CRecordTable& table, const uint8_t* data, size_t size) {
         FUZZ_CHECK(4 + static_cast<int64_t>(table.GetRecordCount()) * kRecordLen <=
                    table.m_nImageSize);
     }
+    return trace;
 }
 
-void CheckLoadedTable(const uint8_t* data, size_t size) {
+std::string CheckLoadedTable(const uint8_t* data, size_t size) {
     WriteWholeFile(StorePath(), data, size);
     CInWorkDir inWork;
     CRecordTable table(&g_dolSchema, nullptr, 0, 1);
     FUZZ_CHECK(table.m_bOwnImage == 1 && table.m_pImage != nullptr);
-    CheckImage(table, data, size);
+    return CheckImage(table, data, size);
 }
 
 void CheckAttachedTable(const uint8_t* data, size_t size) {
@@ -210,8 +232,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) {
         return 0;
     }
-    CheckFileStore(data, size);
-    CheckLoadedTable(data, size);
+    const std::string fileTrace = CheckFileStore(data, size);
+    const std::string loadedTrace = CheckLoadedTable(data, size);
+    // The same bytes and operations in a file or in memory look alike.
+    if (!fileTrace.empty()) {
+        FUZZ_CHECK(fileTrace == loadedTrace);
+    }
     CheckAttachedTable(data, size);
     return 0;
 }
