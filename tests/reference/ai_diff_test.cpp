@@ -370,6 +370,7 @@ TEST_P(AiDiffTest, LookAheadAndScoringMatchTheReference) {
 // cells and priorities, up to a full one, so that the merge and the message
 // of a full list are compared as well.
 TEST_P(AiDiffTest, ThinkOnACarriedListMatchesTheReference) {
+    int nFull = 0;
     for (uint32_t seed = 0; seed < kPositionsPerKind / 4; ++seed) {
         const Position p = MakePosition(GetParam(), seed);
         CDice dice(seed + 7777);
@@ -392,9 +393,12 @@ TEST_P(AiDiffTest, ThinkOnACarriedListMatchesTheReference) {
         hooks.messages.clear();
         fast.Think();
         ASSERT_EQ(hooks.messages, wantMessages) << Describe(p);
+        nFull += !wantMessages.empty();
         ASSERT_EQ(StateOf(fast), StateOf(ref)) << "carried " << count << "\n" << Describe(p);
         ASSERT_EQ(Snapshot(), p.board) << Describe(p);
     }
+    RecordProperty("full_lists", nFull);
+    EXPECT_GT(nFull, 0) << "no carried list overflowed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, AiDiffTest,
