@@ -67,6 +67,9 @@ bool CGapIndex::Load(int nOwnColour) {
     m_nEpoch = 0;
     m_nTrialPad = -1;
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        if (g_board[cell] == CELL_EMPTY) {
+            continue;  // only stones start gaps
+        }
         for (int d = 0; d < 8; ++d) {
             for (uint32_t found = TypesAt(cell, d); found; found &= found - 1) {
                 const int t = std::countr_zero(found);

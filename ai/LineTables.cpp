@@ -54,6 +54,24 @@ bool RowHasStoneBesideCentre(const WindowPattern& row) {
     return false;
 }
 
+// Adds the row's weight to the windows that it matches, digit by digit from
+// window cell i on; code and place hold the digits chosen so far.
+void AddToMatchingWindows(const WindowPattern& row, int i, int code, int place, int32_t* weights) {
+    if (i == 9) {
+        weights[code] += row.nWeight;
+        return;
+    }
+    if (i == 4) {
+        AddToMatchingWindows(row, i + 1, code, place, weights);
+        return;
+    }
+    for (int v = WINDOW_EMPTY; v <= WINDOW_ANY; ++v) {
+        if (row.cells[i] == WINDOW_ANY || row.cells[i] == v) {
+            AddToMatchingWindows(row, i + 1, code + v * place, place * 3, weights);
+        }
+    }
+}
+
 LineTables BuildLineTables() {
     LineTables tables{};
     for (const LinePatternType& type : kLinePatternTypes) {
@@ -67,22 +85,29 @@ LineTables BuildLineTables() {
         for (int i = 0; i < 6; ++i) {
             cell[i] = (code >> (2 * i)) & 3;
         }
+        // Only a stone starts a gap, and only of its own side's types.
+        if (cell[1] != REL_OWN && cell[1] != REL_OTHER) {
+            continue;
+        }
         for (int t = 0; t < kLinePatternTypeCount; ++t) {
-            if (StartsGap(cell, kLinePatternTypes[t])) {
+            if ((kLinePatternTypes[t].bOwn != 0) == (cell[1] == REL_OWN) &&
+                StartsGap(cell, kLinePatternTypes[t])) {
                 tables.gapTypes[code] |= 1u << t;
             }
         }
     }
-    for (int code = 0; code < kWindowCodes; ++code) {
-        int32_t window[9];
-        int rest = code;
-        for (int i = 0; i < 8; ++i) {
-            window[i < 4 ? i : i + 1] = rest % 3;
-            rest /= 3;
+    // Each row adds its weight to every window that it matches: the windows
+    // with the row's value at each position where the row asks for one, and
+    // any value where it takes anything.
+    int row = 0;
+    for (const WindowPattern* p = g_windowPatterns; p->cells[0] != -1; ++p, ++row) {
+        if (p->cells[4] != WINDOW_ANY && p->cells[4] != WINDOW_EMPTY) {
+            continue;  // the centre is always empty
         }
-        window[4] = WINDOW_EMPTY;
-        tables.windowScore[code] = MatchWindowRows(window, false);
-        tables.windowThree[code] = MatchWindowRows(window, true);
+        AddToMatchingWindows(*p, 0, 0, 1, tables.windowScore);
+        if (row >= kFirstThreeRow && row <= kLastThreeRow) {
+            AddToMatchingWindows(*p, 0, 0, 1, tables.windowThree);
+        }
     }
     tables.bRowsNeedStone = true;
     for (const WindowPattern* p = g_windowPatterns; p->cells[0] != -1; ++p) {
