@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
+#include "ai/LineTables.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "reference/RefAiPlayer.h"
@@ -444,6 +445,24 @@ std::string PositionBefore(const std::vector<std::string>& lines, size_t n) {
         << (colour == CELL_BLACK ? "black (X, A.I 2)" : "white (O, A.I 1)") << "\n"
         << BoardText(board);
     return out.str();
+}
+
+// Every nine-cell window: the fast players' tables hold what the reference
+// matcher gives in both modes.
+TEST(AiTablesTest, WindowTablesMatchTheReferenceMatcher) {
+    const LineTables& tables = GetLineTables();
+    CRefAiPlayer1 ref(0, 0, CELL_WHITE);
+    for (int code = 0; code < kWindowCodes; ++code) {
+        int32_t window[9];
+        for (int i = 0, rest = code; i < 8; ++i, rest /= 3) {
+            window[i < 4 ? i : i + 1] = rest % 3;
+        }
+        window[4] = CELL_EMPTY;
+        ref.m_bDoubleThreeMode = 0;
+        ASSERT_EQ(tables.windowScore[code], ref.MatchWindow(window)) << "code " << code;
+        ref.m_bDoubleThreeMode = 1;
+        ASSERT_EQ(tables.windowThree[code], ref.MatchWindow(window)) << "code " << code;
+    }
 }
 
 // Every A.I War, stone by stone, refusal by refusal, to its result: one test
