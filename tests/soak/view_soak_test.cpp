@@ -39,7 +39,7 @@ int RandomBelow(int n) {
 namespace {
 
 constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr int kStepsPerSeed = 400;
+constexpr int kStepsPerSeed = 1000;
 
 const std::set<std::string>& EndMessages() {
     static const std::set<std::string> texts = {
