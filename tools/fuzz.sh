@@ -8,12 +8,12 @@
 #       runs every target over its seed corpus plus RUNS (default 2000) new
 #       inputs and fails on the first report
 #
-# Targets: fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain. The seeds live in
+# Targets: fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_sgf. The seeds live in
 # tools/fuzz/corpus/TARGET; a crash worth keeping goes there as a regression.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DUVO_FUZZ_BUILD:-$root/build-fuzz}
-targets=(fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain)
+targets=(fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_sgf)
 
 usage() {
     sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
