@@ -166,13 +166,18 @@ public:
     static constexpr int kStride = BOARD_SIZE + 2 * kPad;
 
     explicit CWindowBoard(int nColour) {
+        // The colour is white or black, so the table gives NormalizeWindow's
+        // value for every byte.
+        uint8_t normal[256];
+        std::fill(std::begin(normal), std::end(normal), uint8_t{WINDOW_ANY});
+        normal[CELL_EMPTY] = WINDOW_EMPTY;
+        normal[nColour & 0xFF] = WINDOW_STONE;
         std::fill(std::begin(m_cell), std::end(m_cell), uint8_t{WINDOW_ANY});
         for (int c = 0; c < BOARD_SIZE; ++c) {
+            const unsigned char* column = &g_board[CellIndex(c, 0)];
+            uint8_t* out = &m_cell[Pad(c, 0)];
             for (int r = 0; r < BOARD_SIZE; ++r) {
-                const int v = g_board[CellIndex(c, r)];
-                m_cell[Pad(c, r)] = static_cast<uint8_t>(v == nColour      ? WINDOW_STONE
-                                                         : v == CELL_EMPTY ? WINDOW_EMPTY
-                                                                           : WINDOW_ANY);
+                out[r] = normal[column[r]];
             }
         }
         for (int d = 0; d < 4; ++d) {

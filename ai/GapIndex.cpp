@@ -7,8 +7,14 @@ namespace {
 
 constexpr uint32_t kUrgentTypes = (1u << 10) - 1;
 
+// Two or more urgent types.
 bool IsThreatMask(uint32_t mask) {
-    return std::popcount(mask & kUrgentTypes) >= 2;
+    const uint32_t urgent = mask & kUrgentTypes;
+    return (urgent & (urgent - 1)) != 0;
+}
+
+bool IsStone(int nRel) {
+    return nRel == REL_OWN || nRel == REL_OTHER;
 }
 
 int CellStep(int nDir) {
@@ -16,6 +22,13 @@ int CellStep(int nDir) {
 }
 
 }  // namespace
+
+uint16_t CGapIndex::CodeAt(int nPad, int nDir) const {
+    const int s = PadStep(nDir);
+    const uint8_t* start = &m_rel[nPad];
+    return static_cast<uint16_t>(start[-s] | start[0] << 2 | start[s] << 4 | start[2 * s] << 6 |
+                                 start[3 * s] << 8 | start[4 * s] << 10);
+}
 
 int CGapIndex::RelOf(int nColour) const {
     if (nColour == m_nOwn) {
@@ -44,18 +57,13 @@ bool CGapIndex::Load(int nOwnColour) {
             m_rel[Pad(c, r)] = static_cast<uint8_t>(RelOf(v));
         }
     }
-    int padStep[8];
-    for (int d = 0; d < 8; ++d) {
-        padStep[d] = kScanDirections[d].nColStep * kStride + kScanDirections[d].nRowStep;
-    }
     for (int c = 0; c < BOARD_SIZE; ++c) {
         for (int r = 0; r < BOARD_SIZE; ++r) {
-            const uint8_t* start = &m_rel[Pad(c, r)];
+            if (g_board[CellIndex(c, r)] == CELL_EMPTY) {
+                continue;
+            }
             for (int d = 0; d < 8; ++d) {
-                const int s = padStep[d];
-                m_code[CellIndex(c, r)][d] = static_cast<uint16_t>(
-                    start[-s] | start[0] << 2 | start[s] << 4 | start[2 * s] << 6 |
-                    start[3 * s] << 8 | start[4 * s] << 10);
+                m_code[CellIndex(c, r)][d] = CodeAt(Pad(c, r), d);
             }
         }
     }
@@ -104,7 +112,8 @@ bool CGapIndex::Load(int nOwnColour) {
 }
 
 CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
-    const int oldRel = m_rel[Pad(nCol, nRow)];
+    const int pad = Pad(nCol, nRow);
+    const int oldRel = m_rel[pad];
     if (oldRel == nRel) {
         return m_base;
     }
@@ -125,23 +134,36 @@ CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
     int nTouched = 0;
     ++m_nEpoch;
 
+    const int cell = CellIndex(nCol, nRow);
     for (int d = 0; d < 8; ++d) {
-        const int dc = kScanDirections[d].nColStep;
-        const int dr = kScanDirections[d].nRowStep;
         const int step = CellStep(d);
+        const int padStep = PadStep(d);
         for (int j = -1; j <= 4; ++j) {
-            const int c = nCol - j * dc;
-            const int r = nRow - j * dr;
-            if (c < 0 || c >= BOARD_SIZE || r < 0 || r >= BOARD_SIZE) {
+            uint32_t oldTypes = 0;
+            uint32_t newTypes = 0;
+            // The border reads as off the board, which is no stone.
+            if (j != 0 && !IsStone(m_rel[pad - j * padStep])) {
                 continue;
             }
-            const int start = CellIndex(c, r);
-            const int shift = 2 * (j + 1);
-            const uint32_t oldCode = m_code[start][d];
-            const uint32_t newCode = (oldCode & ~(3u << shift)) | static_cast<uint32_t>(nRel)
-                                                                      << shift;
-            const uint32_t oldTypes = m_tables->gapTypes[oldCode];
-            const uint32_t newTypes = m_tables->gapTypes[newCode];
+            const int start = cell - j * step;
+            if (j == 0) {
+                // The changed cell as a start: only a stone starts a gap.
+                if (IsStone(oldRel)) {
+                    oldTypes = TypesAt(start, d);
+                }
+                if (IsStone(nRel)) {
+                    const uint32_t code =
+                        (CodeAt(pad, d) & ~(3u << 2)) | static_cast<uint32_t>(nRel) << 2;
+                    newTypes = m_tables->gapTypes[code];
+                }
+            } else {
+                const int shift = 2 * (j + 1);
+                const uint32_t oldCode = m_code[start][d];
+                const uint32_t newCode = (oldCode & ~(3u << shift)) | static_cast<uint32_t>(nRel)
+                                                                          << shift;
+                oldTypes = m_tables->gapTypes[oldCode];
+                newTypes = m_tables->gapTypes[newCode];
+            }
             for (uint32_t diff = oldTypes ^ newTypes; diff; diff &= diff - 1) {
                 const int t = std::countr_zero(diff);
                 const int gap = start + kLinePatternTypes[t].nLength * step;
@@ -202,16 +224,18 @@ void CGapIndex::ApplyTrial(int nCol, int nRow, int nRel) {
     m_trialRel = m_rel[m_nTrialPad];
     m_rel[m_nTrialPad] = static_cast<uint8_t>(nRel);
     m_nTrialCodes = 0;
+    const int trialCell = CellIndex(nCol, nRow);
     for (int d = 0; d < 8; ++d) {
-        const int dc = kScanDirections[d].nColStep;
-        const int dr = kScanDirections[d].nRowStep;
+        m_trialCodes[m_nTrialCodes++] = {static_cast<uint16_t>(trialCell), static_cast<uint8_t>(d),
+                                         m_code[trialCell][d]};
+        if (IsStone(nRel)) {
+            m_code[trialCell][d] = CodeAt(m_nTrialPad, d);
+        }
         for (int j = -1; j <= 4; ++j) {
-            const int c = nCol - j * dc;
-            const int r = nRow - j * dr;
-            if (c < 0 || c >= BOARD_SIZE || r < 0 || r >= BOARD_SIZE) {
+            if (j == 0 || !IsStone(m_rel[m_nTrialPad - j * PadStep(d)])) {
                 continue;
             }
-            const int start = CellIndex(c, r);
+            const int start = trialCell - j * CellStep(d);
             const int shift = 2 * (j + 1);
             const uint16_t oldCode = m_code[start][d];
             m_trialCodes[m_nTrialCodes++] = {static_cast<uint16_t>(start), static_cast<uint8_t>(d),

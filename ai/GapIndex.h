@@ -20,9 +20,10 @@
 // each type.
 //
 // A changed cell P can alter only the pairs whose six cells include P:
-// starts P + d .. P - 4d for each of the eight directions. After() replays
-// just those 48 pairs against the counts, reads the totals and undoes its
-// changes, so the index always describes the loaded position.
+// starts P + d .. P - 4d for each of the eight directions, and of those only
+// the ones that start at a stone (or at P itself, when it becomes one).
+// After() replays just those pairs against the counts, reads the totals and
+// undoes its changes, so the index always describes the loaded position.
 class CGapIndex {
 public:
     struct Summary {
@@ -59,13 +60,21 @@ private:
     static constexpr int kPad = 5;
     static constexpr int kStride = BOARD_SIZE + 2 * kPad;
     static int Pad(int nCol, int nRow) { return (nCol + kPad) * kStride + nRow + kPad; }
+    static int PadStep(int nDir) {
+        return kScanDirections[nDir].nColStep * kStride + kScanDirections[nDir].nRowStep;
+    }
 
+    // The gap window code of the start at padded index nPad, read from m_rel.
+    uint16_t CodeAt(int nPad, int nDir) const;
+    // Only for a cell that holds a stone.
     uint32_t TypesAt(int nCell, int nDir) const { return m_tables->gapTypes[m_code[nCell][nDir]]; }
 
     const LineTables* m_tables = nullptr;
     int m_nOwn = CELL_BLACK;
     int m_nOther = CELL_WHITE;
     uint8_t m_rel[kStride * kStride];
+    // The gap window code of every (start, direction) whose start holds a
+    // stone; the codes of other cells are stale and never read.
     uint16_t m_code[BOARD_CELLS][8];
     uint8_t m_count[BOARD_CELLS][kLinePatternTypeCount];
     uint32_t m_mask[BOARD_CELLS];  // bit t: m_count[cell][t] > 0
