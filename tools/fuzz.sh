@@ -30,14 +30,17 @@ max_len() {
     esac
 }
 
+# Builds the named target (all of them by default), so that runs of different
+# targets side by side never relink each other's running program.
 build_fuzzers() {
+    local target=${1:-fuzzers}
     local cxx=${DUVO_FUZZ_CXX:-clang++-14}
     if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
             -DDUVO_FUZZ=ON -DDUVO_BUILD_UI=OFF -DDUVO_BUILD_BENCH=OFF >/dev/null
     fi
-    cmake --build "$build" --target fuzzers -j"$(nproc)"
+    cmake --build "$build" --target "$target" -j"$(nproc)"
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -73,7 +76,7 @@ case " ${targets[*]} " in
     *" $target "*) ;;
     *) echo "unknown target: $target" >&2; usage ;;
 esac
-build_fuzzers
+build_fuzzers "$target"
 corpus=$build/corpus/$target
 artifacts=$build/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
