@@ -277,11 +277,11 @@ void CAiPlayer2::MergeGaps(const CGapIndex& index) {
     m_nPriority = kLinePatternTypeCount - 1;
 }
 
-// The look-ahead of step 4 and 5 asks After() for each trial stone instead of
-// scanning the board. Each BestPriorityAfter of the straight version leaves
-// its scan's list in the entries; the Think afterwards rebuilds exactly the
-// entries that the last of those scans to reach each position would have
-// left, by scanning again only for those trial stones.
+// The look-ahead asks After() for each trial stone instead of scanning the
+// board. Each BestPriorityAfter of the straight version leaves its scan's
+// list in the entries; this Think afterwards rebuilds exactly the entries
+// that the last of those scans to reach each position would have left, by
+// scanning again only for those trial stones.
 void CAiPlayer2::Think() {
     CGapIndex index;
     if (!ListSortsByNumber() || !index.Load(m_nColour)) {
@@ -308,8 +308,9 @@ void CAiPlayer2::Think() {
     };
     Trial trials[2 * kMaxCandidates];
     int nTrials = 0;
-    // B sorted stably by v: urgent takes its last record, the last of the
-    // greatest v; quiet its first, the first of the smallest v.
+    // The straight version sorts the tried cells stably by v and takes the
+    // last record when urgent (the last of the greatest v), the first when
+    // quiet (the first of the smallest v).
     int nChosenV = -1;
     Candidate chosen{};
     for (int i = 0; i < m_nCandidates; ++i) {
@@ -368,7 +369,6 @@ int CAiPlayer2::BestPriorityAfter(int nCol, int nRow, int nColour) {
     MergeGaps(index);
     int nResult = kNoGap;
     if (m_nCandidates > 0) {
-        nResult = kNoGap;
         for (int i = 0; i < m_nCandidates; ++i) {
             nResult = std::min(nResult, m_candidates[i].nValue);
         }
