@@ -276,7 +276,11 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
                                   CMoveSource& white) {
     m_nTurn = CELL_WHITE;
     m_bPlaying = 0;
-    m_opening.push_back(MoveRecord{nOpenCol, nOpenRow, g_board[CellIndex(nOpenCol, nOpenRow)]});
+    // With the settings of a person playing white the reset has put an
+    // opening stone already; both may fall on one cell.
+    if (GetCell(nOpenCol, nOpenRow) != CELL_BLACK) {
+        m_opening.push_back(MoveRecord{nOpenCol, nOpenRow, CELL_EMPTY});
+    }
     SetCell(nOpenCol, nOpenRow, CELL_BLACK);
     m_observer->OnOpeningStone(nOpenCol, nOpenRow);
 

@@ -456,6 +456,24 @@ TEST_F(GameTest, EveryAiWarEndsAndKeepsTheHistoryTrue) {
     EXPECT_GT(wins, 0);
 }
 
+TEST_F(GameTest, TwoOpeningStonesOnOneCellAreOneStone) {
+    // A person playing white gets an opening stone from the reset; an A.I War
+    // on the same cell adds none.
+    game.NewGame(GameSettings{1, 0, 0});
+    ASSERT_EQ(game.GetOpeningStones().size(), 1u);
+    const MoveRecord first = game.GetOpeningStones()[0];
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        game.OnAiWar(first.nCol, first.nRow);
+        const std::vector<MoveRecord>& stones = game.GetOpeningStones();
+        ASSERT_FALSE(stones.empty());
+        if (stones[0].nCol == first.nCol && stones[0].nRow == first.nRow) {
+            EXPECT_EQ(stones.size(), 1u);  // the reset chose the same cell again
+            return;
+        }
+        EXPECT_EQ(stones.size(), 2u);  // the clock moved on between the two resets
+    }
+}
+
 TEST_F(GameTest, AiWarThatCyclesEndsInADraw) {
     // From (2, 17) white's stone is refused, black answers with the stone it
     // played before, and the players would go round for ever.
