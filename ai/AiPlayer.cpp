@@ -741,3 +741,14 @@ int CAiPlayer1::HasDoubleThreeStraight(int nColour) {
 int CAiPlayer1::IsThreeCell(int nCol, int nRow, int nColour) {
     return MatchAllLines(nCol, nRow, nColour) == kThreeWeight ? 1 : 0;
 }
+
+AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
+    if (kind == AiPlayerKind::Ai1) {
+        CAiPlayer1 player(nCol, nRow, nColour);
+        player.ChooseMove();
+        return AiMove{player.m_nMoveCol, player.m_nMoveRow};
+    }
+    CAiPlayer2 player(nCol, nRow, nColour);
+    player.ChooseMove();
+    return AiMove{player.m_nMoveCol, player.m_nMoveRow};
+}

@@ -106,3 +106,15 @@ private:
     Candidate BestCellForStraight(int nColour);
     int HasDoubleThreeStraight(int nColour);
 };
+
+enum class AiPlayerKind { Ai1, Ai2 };
+
+struct AiMove {
+    int nCol;
+    int nRow;
+};
+
+// One request as the game makes it: a fresh player of that kind, built with
+// the current cell and the colour to move, answers with ChooseMove.
+// (-1, -1) when the board has no empty cell.
+AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

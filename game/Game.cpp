@@ -10,15 +10,15 @@ constexpr int kFiveDirections[8][2] = {
     {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},
 };
 
-PlayerAnswer AnswerOf(const CAiPlayer2& player) {
+PlayerAnswer AnswerOf(AiMove move) {
     PlayerAnswer answer;
-    if (player.m_nMoveCol < 0) {
+    if (move.nCol < 0) {
         answer.kind = PlayerAnswer::Fault;
         answer.reason = "no move";
         return answer;
     }
-    answer.nCol = player.m_nMoveCol;
-    answer.nRow = player.m_nMoveRow;
+    answer.nCol = move.nCol;
+    answer.nRow = move.nRow;
     return answer;
 }
 
@@ -41,15 +41,11 @@ const char* MessageText(GameMessage message) {
 }
 
 PlayerAnswer CAi1Source::NextMove(const CGame& game, int nColour) {
-    CAiPlayer1 player(game.m_nCol, game.m_nRow, nColour);
-    player.ChooseMove();
-    return AnswerOf(player);
+    return AnswerOf(ChooseAiMove(AiPlayerKind::Ai1, game.m_nCol, game.m_nRow, nColour));
 }
 
 PlayerAnswer CAi2Source::NextMove(const CGame& game, int nColour) {
-    CAiPlayer2 player(game.m_nCol, game.m_nRow, nColour);
-    player.ChooseMove();
-    return AnswerOf(player);
+    return AnswerOf(ChooseAiMove(AiPlayerKind::Ai2, game.m_nCol, game.m_nRow, nColour));
 }
 
 CGame::CGame(CGameObserver* observer) : m_observer(observer ? observer : &m_silent) {}

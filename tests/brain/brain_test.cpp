@@ -72,20 +72,9 @@ std::string ExpectedMove(int nPlayer, const std::string& position,
     for (const Stone& stone : stones) {
         SetCell(stone.nCol, stone.nRow, stone.nField == 1 ? nColour : OppositeColour(nColour));
     }
-    int nCol = -1;
-    int nRow = -1;
-    if (nPlayer == 1) {
-        CAiPlayer1 player(nCellCol, nCellRow, nColour);
-        player.ChooseMove();
-        nCol = player.m_nMoveCol;
-        nRow = player.m_nMoveRow;
-    } else {
-        CAiPlayer2 player(nCellCol, nCellRow, nColour);
-        player.ChooseMove();
-        nCol = player.m_nMoveCol;
-        nRow = player.m_nMoveRow;
-    }
-    return std::to_string(nCol) + "," + std::to_string(nRow);
+    const AiMove move = ChooseAiMove(nPlayer == 1 ? AiPlayerKind::Ai1 : AiPlayerKind::Ai2, nCellCol,
+                                     nCellRow, nColour);
+    return std::to_string(move.nCol) + "," + std::to_string(move.nRow);
 }
 
 // A BOARD of every cell but those listed, own and opponent's stones mixed.

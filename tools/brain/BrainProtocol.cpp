@@ -441,17 +441,11 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     int nMoveRow = -1;
     {
         CMessageLines messages(out);
-        if (m_player == BrainPlayer::Ai1) {
-            CAiPlayer1 player(nCol, nRow, m_nOwnColour);
-            player.ChooseMove();
-            nMoveCol = player.m_nMoveCol;
-            nMoveRow = player.m_nMoveRow;
-        } else {
-            CAiPlayer2 player(nCol, nRow, m_nOwnColour);
-            player.ChooseMove();
-            nMoveCol = player.m_nMoveCol;
-            nMoveRow = player.m_nMoveRow;
-        }
+        const AiMove move =
+            ChooseAiMove(m_player == BrainPlayer::Ai1 ? AiPlayerKind::Ai1 : AiPlayerKind::Ai2, nCol,
+                         nRow, m_nOwnColour);
+        nMoveCol = move.nCol;
+        nMoveRow = move.nRow;
     }
 
     if (!OnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
