@@ -179,9 +179,9 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createMenus() {
-    for (const MenuSpec& spec : kMenus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
-        for (int id : spec.items) {
+    for (const MenuSpec& entry : kMenus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.title));
+        for (int id : entry.items) {
             if (id != 0) {
                 menu->addAction(Action(id));
             }

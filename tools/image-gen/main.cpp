@@ -211,8 +211,7 @@ void ClusterWood(Palette& pal, const std::vector<std::pair<Rgb, double>>& sample
 
 const Rgb kLineColour{51, 51, 35};
 
-Rgb WoodAt(double x, double y)
-{
+Rgb WoodAt(double x, double y) {
     // Flat-sawn grain: growth rings as arcs around a heart far below the
     // board, bent by slow noise. Each ring is a soft early-wood band ending
     // in a thin dark late-wood line; fine fibres run along the grain.
@@ -375,17 +374,17 @@ std::vector<StonePixel> PaintStone(bool white, const Rgb& wood) {
                     }
                     const double nz = std::sqrt(1 - d2);
                     const double diffuse = std::max(0.0, (dx * lx + dy * ly + nz * lz) / ln);
-                    const double spec = std::max(0.0, (dx * hxv + dy * hyv + nz * hzv) / hn);
+                    const double specular = std::max(0.0, (dx * hxv + dy * hyv + nz * hzv) / hn);
                     double grey;
                     if (white) {
                         // Shell white: bright body, soft grey towards the lower right.
-                        const double s2 = spec * spec, s4 = s2 * s2;
+                        const double s2 = specular * specular, s4 = s2 * s2;
                         grey = 158 + 82 * diffuse + 30 * s4 * s4;
                     } else {
                         // Slate black with a broad, soft sheen up left.
-                        double s = spec;
+                        double s = specular;
                         for (int i = 0; i < 5; ++i) {
-                            s *= s > 0 ? spec : 0;
+                            s *= s > 0 ? specular : 0;
                         }
                         grey = 12 + 16 * diffuse + 95 * s * s;
                     }
