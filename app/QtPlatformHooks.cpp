@@ -38,14 +38,6 @@ QString QtFilterOf(std::string_view filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-CQtPlatformHooks::CQtPlatformHooks() {
-    SetPlatformHooks(this);
-}
-
-CQtPlatformHooks::~CQtPlatformHooks() {
-    SetPlatformHooks(nullptr);
-}
-
 QWidget* CQtPlatformHooks::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;

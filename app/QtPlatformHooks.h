@@ -8,13 +8,8 @@
 
 // The core's message boxes and file dialogs as Qt dialogs, owned by the
 // active window (or the main window). Installs itself for its lifetime.
-class CQtPlatformHooks final : public CPlatformHooks {
+class CQtPlatformHooks final : public CScopedPlatformHooks {
 public:
-    CQtPlatformHooks();
-    ~CQtPlatformHooks() override;
-    CQtPlatformHooks(const CQtPlatformHooks&) = delete;
-    CQtPlatformHooks& operator=(const CQtPlatformHooks&) = delete;
-
     void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
 
     void MessageBox(std::string_view text, std::string_view caption) override;

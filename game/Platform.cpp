@@ -6,8 +6,7 @@ namespace {
 
 class CConsoleHooks final : public CPlatformHooks {
 public:
-    void MessageBox(std::string_view text, std::string_view caption) override
-    {
+    void MessageBox(std::string_view text, std::string_view caption) override {
         const std::string_view title = caption.empty() ? std::string_view(kAppTitle) : caption;
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                      static_cast<int>(text.size()), text.data());
@@ -22,6 +21,18 @@ CPlatformHooks* g_hooks = &g_consoleHooks;
 
 }  // namespace
 
-void SetPlatformHooks(CPlatformHooks* hooks) { g_hooks = hooks ? hooks : &g_consoleHooks; }
+void SetPlatformHooks(CPlatformHooks* hooks) {
+    g_hooks = hooks ? hooks : &g_consoleHooks;
+}
 
-CPlatformHooks& PlatformHooks() { return *g_hooks; }
+CPlatformHooks& PlatformHooks() {
+    return *g_hooks;
+}
+
+CScopedPlatformHooks::CScopedPlatformHooks() : m_previous(g_hooks) {
+    g_hooks = this;
+}
+
+CScopedPlatformHooks::~CScopedPlatformHooks() {
+    g_hooks = m_previous;
+}

@@ -27,9 +27,29 @@ public:
 
 inline constexpr const char* kAppTitle = "Duvo";
 
+// Hooks installed for the lifetime of the object, over whatever hooks were
+// installed before, which come back when it ends. Unless a derived class says
+// otherwise, dialogs are cancelled and closing the main window does nothing.
+class CScopedPlatformHooks : public CPlatformHooks {
+public:
+    CScopedPlatformHooks();
+    ~CScopedPlatformHooks() override;
+    CScopedPlatformHooks(const CScopedPlatformHooks&) = delete;
+    CScopedPlatformHooks& operator=(const CScopedPlatformHooks&) = delete;
+
+    std::string OpenFileDialog(std::string_view) override { return {}; }
+    std::string SaveFileDialog(std::string_view) override { return {}; }
+    void CloseMainWindow() override {}
+
+private:
+    CPlatformHooks* m_previous;
+};
+
 // Installs hooks (not owned); nullptr restores the console defaults.
 void SetPlatformHooks(CPlatformHooks* hooks);
 CPlatformHooks& PlatformHooks();
 
 // The framework's plain message box: OK button, application title as caption.
-inline void ShowMessage(std::string_view text) { PlatformHooks().MessageBox(text, {}); }
+inline void ShowMessage(std::string_view text) {
+    PlatformHooks().MessageBox(text, {});
+}

@@ -8,13 +8,8 @@
 
 // Installs itself for its lifetime and records what the core asked of the
 // desktop; file dialogs answer from queues (empty queue = cancelled).
-class CRecordingHooks final : public CPlatformHooks {
+class CRecordingHooks final : public CScopedPlatformHooks {
 public:
-    CRecordingHooks() { SetPlatformHooks(this); }
-    ~CRecordingHooks() override { SetPlatformHooks(nullptr); }
-    CRecordingHooks(const CRecordingHooks&) = delete;
-    CRecordingHooks& operator=(const CRecordingHooks&) = delete;
-
     void MessageBox(std::string_view text, std::string_view caption) override;
     std::string OpenFileDialog(std::string_view filter) override;
     std::string SaveFileDialog(std::string_view filter) override;

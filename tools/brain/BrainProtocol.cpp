@@ -110,15 +110,9 @@ std::string CellText(int nCol, int nRow) {
 
 // While a player thinks, the core's message boxes become MESSAGE lines, so
 // that nothing reaches standard error.
-class CMessageLines final : public CPlatformHooks {
+class CMessageLines final : public CScopedPlatformHooks {
 public:
-    explicit CMessageLines(std::vector<std::string>& out)
-        : m_out(out), m_previous(&PlatformHooks()) {
-        SetPlatformHooks(this);
-    }
-    ~CMessageLines() override { SetPlatformHooks(m_previous); }
-    CMessageLines(const CMessageLines&) = delete;
-    CMessageLines& operator=(const CMessageLines&) = delete;
+    explicit CMessageLines(std::vector<std::string>& out) : m_out(out) {}
 
     void MessageBox(std::string_view text, std::string_view) override {
         std::string line = "MESSAGE ";
@@ -127,13 +121,9 @@ public:
         }
         m_out.push_back(std::move(line));
     }
-    std::string OpenFileDialog(std::string_view) override { return {}; }
-    std::string SaveFileDialog(std::string_view) override { return {}; }
-    void CloseMainWindow() override {}
 
 private:
     std::vector<std::string>& m_out;
-    CPlatformHooks* m_previous;
 };
 
 // INFO keys whose value must be an integer, and the least value allowed.

@@ -20,17 +20,9 @@
 namespace {
 
 // The core's message boxes become the text of the tool's one error line.
-class CToolHooks final : public CPlatformHooks {
+class CToolHooks final : public CScopedPlatformHooks {
 public:
-    CToolHooks() { SetPlatformHooks(this); }
-    ~CToolHooks() override { SetPlatformHooks(nullptr); }
-    CToolHooks(const CToolHooks&) = delete;
-    CToolHooks& operator=(const CToolHooks&) = delete;
-
     void MessageBox(std::string_view text, std::string_view) override { last = text; }
-    std::string OpenFileDialog(std::string_view) override { return {}; }
-    std::string SaveFileDialog(std::string_view) override { return {}; }
-    void CloseMainWindow() override {}
 
     std::string last;
 };

@@ -13,17 +13,9 @@
 
 // Message boxes and dialogs of the core answer at once and print nothing, so
 // that a fuzzer runs unattended and quietly.
-class CSilentHooks final : public CPlatformHooks {
+class CSilentHooks final : public CScopedPlatformHooks {
 public:
-    CSilentHooks() { SetPlatformHooks(this); }
-    ~CSilentHooks() override { SetPlatformHooks(nullptr); }
-    CSilentHooks(const CSilentHooks&) = delete;
-    CSilentHooks& operator=(const CSilentHooks&) = delete;
-
     void MessageBox(std::string_view, std::string_view) override { ++m_nMessages; }
-    std::string OpenFileDialog(std::string_view) override { return {}; }
-    std::string SaveFileDialog(std::string_view) override { return {}; }
-    void CloseMainWindow() override {}
 
     int m_nMessages = 0;
 };
