@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ TEST_F(GameTest, NewGameSetsTurnAndOpeningFromTheSettings) {
         }
         EXPECT_EQ(black, c.openingStones);
         game.OnTakeBack();  // the opening stone is never in the history
-        EXPECT_EQ(black, c.openingStones);
+        EXPECT_EQ(std::count(std::begin(g_board), std::end(g_board), CELL_BLACK), c.openingStones);
     }
 }
 
