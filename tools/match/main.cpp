@@ -159,14 +159,17 @@ int main(int argc, char** argv) {
 
         GameResult result;
         std::string error;
-        if (i > 0 && black.brain && !black.brain->StartGame(error)) {
+        // A brain that cannot begin a later game loses it with a fault.
+        auto cannotStart = [&](Player& p) {
+            return i > 0 && p.brain && !p.brain->StartGame(error);
+        };
+        const int faulty = cannotStart(black)   ? CELL_BLACK
+                           : cannotStart(white) ? CELL_WHITE
+                                                : CELL_EMPTY;
+        if (faulty != CELL_EMPTY) {
             game.NewGame();
             std::cout << "opening " << opening.nCol << ',' << opening.nRow << '\n';
-            result = GameResult{CELL_WHITE, CELL_BLACK, error};
-        } else if (i > 0 && white.brain && !white.brain->StartGame(error)) {
-            game.NewGame();
-            std::cout << "opening " << opening.nCol << ',' << opening.nRow << '\n';
-            result = GameResult{CELL_BLACK, CELL_WHITE, error};
+            result = GameResult{OppositeColour(faulty), faulty, error};
         } else {
             result =
                 game.PlayComputerGame(opening.nCol, opening.nRow, *black.source, *white.source);
