@@ -9,7 +9,7 @@
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
 #include "game/Board.h"
-#include "game/Platform.h"
+#include "platform/Platform.h"
 #include "recordtable/RecordTable.h"
 
 namespace {

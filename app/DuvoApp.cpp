@@ -10,9 +10,9 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "game/DuvoDoc.h"
-#include "game/DuvoView.h"
-#include "game/Platform.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
+#include "platform/Platform.h"
 
 #ifndef DUVO_VERSION
 #define DUVO_VERSION "1.0.0.1"

@@ -15,9 +15,9 @@
 
 #include "app/KeyLockState.h"
 #include "app/Resource.h"
-#include "game/DuvoDoc.h"
-#include "game/DuvoView.h"
-#include "game/Platform.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
+#include "platform/Platform.h"
 
 void InitAppResources() {
     static const bool registered = [] {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 // The core's message boxes and file dialogs as Qt dialogs, owned by the
 // active window (or the main window). Installs itself for its lifetime.

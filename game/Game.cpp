@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "ai/AiPlayer.h"
-#include "game/Random.h"
+#include "platform/Random.h"
 
 namespace {
 

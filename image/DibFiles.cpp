@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 #include "image/ByteOrder.h"
 #include "image/DIB.h"
 

@@ -11,7 +11,7 @@
 #include <new>
 #include <numeric>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

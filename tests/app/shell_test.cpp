@@ -18,9 +18,9 @@
 #include "app/DuvoApp.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "game/DuvoDoc.h"
-#include "game/DuvoView.h"
-#include "game/GameSetupDlg.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
+#include "game/view/GameSetupDlg.h"
 #include "support/RecordingHooks.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "game/DuvoDoc.h"
-#include "game/DuvoView.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
 #include "image/Resources.h"
 #include "support/RecordingHooks.h"
 

@@ -18,10 +18,10 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "game/Board.h"
-#include "game/DuvoDoc.h"
-#include "game/DuvoView.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
 #include "game/Game.h"
-#include "game/Random.h"
+#include "platform/Random.h"
 #include "support/RecordingHooks.h"
 
 // The game's opening stones come from SeedRandom and RandomBelow. Defined

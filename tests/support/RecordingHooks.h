@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 // Installs itself for its lifetime and records what the core asked of the
 // desktop; file dialogs answer from queues (empty queue = cancelled).

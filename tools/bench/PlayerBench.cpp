@@ -11,8 +11,8 @@
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "reference/RefAiPlayer.h"
-#include "reference/RefAiWar.h"
+#include "ai/reference/RefAiPlayer.h"
+#include "ai/reference/RefAiWar.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reference/RefAiWar.h"
+#include "ai/reference/RefAiWar.h"
 
 [[gnu::noinline]] std::vector<std::string> PlayOneAiWar(bool bReference, int nCol, int nRow) {
     return bReference ? RefAiWar(nCol, nRow) : FastAiWar(nCol, nRow);

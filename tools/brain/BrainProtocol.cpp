@@ -6,7 +6,7 @@
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 #include "image/DIB.h"
 #include "image/Resources.h"
 

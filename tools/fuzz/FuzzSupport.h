@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 // Message boxes and dialogs of the core answer at once and print nothing, so
 // that a fuzzer runs unattended and quietly.

@@ -12,7 +12,7 @@
 
 #include "BrainSource.h"
 #include "MatchRunner.h"
-#include "game/Random.h"
+#include "platform/Random.h"
 
 namespace {
 

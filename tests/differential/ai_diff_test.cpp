@@ -16,8 +16,8 @@
 #include "ai/LineTables.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "reference/RefAiPlayer.h"
-#include "reference/RefAiWar.h"
+#include "ai/reference/RefAiPlayer.h"
+#include "ai/reference/RefAiWar.h"
 #include "support/RecordingHooks.h"
 
 namespace {

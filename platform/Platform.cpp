@@ -1,4 +1,4 @@
-#include "game/Platform.h"
+#include "platform/Platform.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/DuvoView.h"
+#include "game/view/DuvoView.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <QTimerEvent>
 
 #include "app/QtDrawContext.h"
-#include "game/DuvoDoc.h"
-#include "game/Platform.h"
+#include "game/view/DuvoDoc.h"
+#include "platform/Platform.h"
 #include "image/Resources.h"
 
 namespace {

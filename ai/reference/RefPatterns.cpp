@@ -1,4 +1,4 @@
-#include "reference/RefPatterns.h"
+#include "ai/reference/RefPatterns.h"
 
 const RefDirection kRefScanDirections[8] = {
     {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},

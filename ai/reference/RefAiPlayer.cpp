@@ -1,13 +1,13 @@
-#include "reference/RefAiPlayer.h"
+#include "ai/reference/RefAiPlayer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/Board.h"
-#include "game/Platform.h"
+#include "platform/Platform.h"
 #include "recordtable/RecordTable.h"
-#include "reference/RefPatterns.h"
+#include "ai/reference/RefPatterns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/Random.h"
+#include "platform/Random.h"
 
 #include <cstdlib>
 #include <ctime>

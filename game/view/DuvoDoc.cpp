@@ -1,10 +1,10 @@
-#include "game/DuvoDoc.h"
+#include "game/view/DuvoDoc.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/Resource.h"
-#include "game/GameSetupDlg.h"
+#include "game/view/GameSetupDlg.h"
 
 bool CDuvoDoc::OnNewDocument(QWidget* parent) {
     CGameSetupDlg dlg(parent);

@@ -1,4 +1,4 @@
-#include "game/GameSetupDlg.h"
+#include "game/view/GameSetupDlg.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

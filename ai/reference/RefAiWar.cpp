@@ -1,10 +1,10 @@
-#include "reference/RefAiWar.h"
+#include "ai/reference/RefAiWar.h"
 
 #include <set>
 
 #include "game/Board.h"
 #include "game/Game.h"
-#include "reference/RefAiPlayer.h"
+#include "ai/reference/RefAiPlayer.h"
 
 namespace {
 
