@@ -5,9 +5,10 @@
 
 unsigned char g_board[BOARD_CELLS];
 
-void ClearBoard() { std::fill(std::begin(g_board), std::end(g_board), CELL_EMPTY); }
+void ClearBoard() {
+    std::fill(std::begin(g_board), std::end(g_board), CELL_EMPTY);
+}
 
-bool BoardHasEmptyCell()
-{
+bool BoardHasEmptyCell() {
     return std::find(std::begin(g_board), std::end(g_board), CELL_EMPTY) != std::end(g_board);
 }

@@ -22,20 +22,25 @@ enum CellCode : int {
 
 extern unsigned char g_board[BOARD_CELLS];
 
-inline constexpr int CellIndex(int x, int y) { return x * BOARD_SIZE + y; }
+inline constexpr int CellIndex(int x, int y) {
+    return x * BOARD_SIZE + y;
+}
 
-inline int GetCell(int x, int y)
-{
+inline int GetCell(int x, int y) {
     if (x < 0 || x > BOARD_SIZE - 1 || y < 0 || y > BOARD_SIZE - 1) {
         return CELL_OFFBOARD;
     }
     return g_board[CellIndex(x, y)];
 }
 
-inline void SetCell(int x, int y, int code) { g_board[CellIndex(x, y)] = static_cast<unsigned char>(code); }
+inline void SetCell(int x, int y, int code) {
+    g_board[CellIndex(x, y)] = static_cast<unsigned char>(code);
+}
 
 // The opposite of white is black; the opposite of every other value is white.
-inline constexpr int OppositeColour(int colour) { return colour == CELL_WHITE ? CELL_BLACK : CELL_WHITE; }
+inline constexpr int OppositeColour(int colour) {
+    return colour == CELL_WHITE ? CELL_BLACK : CELL_WHITE;
+}
 
 void ClearBoard();
 bool BoardHasEmptyCell();

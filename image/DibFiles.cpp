@@ -6,9 +6,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/Platform.h"
 #include "image/ByteOrder.h"
 #include "image/DIB.h"
+#include "platform/Platform.h"
 
 namespace {
 

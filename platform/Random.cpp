@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 
-void SeedRandom() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+void SeedRandom() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
 
-int RandomBelow(int n) { return std::rand() % n; }
+int RandomBelow(int n) {
+    return std::rand() % n;
+}

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ai/reference/RefPatterns.h"
 #include "game/Board.h"
 #include "platform/Platform.h"
 #include "recordtable/RecordTable.h"
-#include "ai/reference/RefPatterns.h"
 
 namespace {
 

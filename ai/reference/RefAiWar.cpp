@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "ai/reference/RefAiPlayer.h"
 #include "game/Board.h"
 #include "game/Game.h"
-#include "ai/reference/RefAiPlayer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "app/QtDrawContext.h"
 #include "game/view/DuvoDoc.h"
-#include "platform/Platform.h"
 #include "image/Resources.h"
+#include "platform/Platform.h"
 
 namespace {
 

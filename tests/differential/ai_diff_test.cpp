@@ -14,10 +14,10 @@
 
 #include "ai/AiPlayer.h"
 #include "ai/LineTables.h"
-#include "game/Board.h"
-#include "game/Game.h"
 #include "ai/reference/RefAiPlayer.h"
 #include "ai/reference/RefAiWar.h"
+#include "game/Board.h"
+#include "game/Game.h"
 #include "support/RecordingHooks.h"
 
 namespace {

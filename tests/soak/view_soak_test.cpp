@@ -18,9 +18,9 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "game/Board.h"
+#include "game/Game.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
-#include "game/Game.h"
 #include "platform/Random.h"
 #include "support/RecordingHooks.h"
 

@@ -1,14 +1,12 @@
 #include "support/RecordingHooks.h"
 
-void CRecordingHooks::MessageBox(std::string_view text, std::string_view caption)
-{
+void CRecordingHooks::MessageBox(std::string_view text, std::string_view caption) {
     messages.emplace_back(text);
     captions.emplace_back(caption);
 }
 
 namespace {
-std::string Pop(std::deque<std::string>& answers)
-{
+std::string Pop(std::deque<std::string>& answers) {
     if (answers.empty()) {
         return {};
     }
@@ -18,14 +16,12 @@ std::string Pop(std::deque<std::string>& answers)
 }
 }  // namespace
 
-std::string CRecordingHooks::OpenFileDialog(std::string_view filter)
-{
+std::string CRecordingHooks::OpenFileDialog(std::string_view filter) {
     dialogFilters.emplace_back(filter);
     return Pop(openAnswers);
 }
 
-std::string CRecordingHooks::SaveFileDialog(std::string_view filter)
-{
+std::string CRecordingHooks::SaveFileDialog(std::string_view filter) {
     dialogFilters.emplace_back(filter);
     return Pop(saveAnswers);
 }

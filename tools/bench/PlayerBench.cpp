@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
-#include "game/Game.h"
 #include "ai/reference/RefAiPlayer.h"
 #include "ai/reference/RefAiWar.h"
+#include "game/Board.h"
+#include "game/Game.h"
 
 namespace {
 

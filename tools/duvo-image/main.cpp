@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
 #include "image/DIB.h"
 #include "image/Resources.h"
+#include "platform/Platform.h"
 
 namespace {
 
