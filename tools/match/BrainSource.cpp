@@ -36,8 +36,8 @@ bool IsChatter(const std::string& line) {
     return false;
 }
 
-// "X,Y" with decimal numbers; any value, so that an off-board answer can be
-// told from garbage.
+// "X,Y" with decimal numbers of up to six digits, so that an answer a little
+// off the board is told from garbage; a sign or a longer number is garbage.
 bool ParseMove(std::string_view line, int& x, int& y) {
     const std::string_view text = Trim(line);
     const size_t comma = text.find(',');
