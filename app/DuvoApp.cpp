@@ -12,11 +12,8 @@
 #include "app/Resource.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
+#include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
-
-#ifndef DUVO_VERSION
-#define DUVO_VERSION "1.0.0.1"
-#endif
 
 CDuvoApp::CDuvoApp() = default;
 
@@ -34,7 +31,7 @@ QString FileNameOf(const QStringList& arguments) {
 bool CDuvoApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DUVO_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kDuvoVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("duvo"));
     // Qt's own dialogs (file dialogs) speak the game's language where the
     // translations are installed.

@@ -40,6 +40,10 @@ const char* MessageText(GameMessage message) {
     return "";
 }
 
+PlayerAnswer CAiSource::NextMove(const CGame& game, int nColour) {
+    return AnswerOf(ChooseAiMove(m_kind, game.m_nCol, game.m_nRow, nColour));
+}
+
 PlayerAnswer CAi1Source::NextMove(const CGame& game, int nColour) {
     return AnswerOf(ChooseAiMove(AiPlayerKind::Ai1, game.m_nCol, game.m_nRow, nColour));
 }

@@ -73,6 +73,18 @@ public:
     virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
 
+enum class AiPlayerKind;
+
+// A built-in player of any kind.
+class CAiSource final : public CMoveSource {
+public:
+    explicit CAiSource(AiPlayerKind kind) : m_kind(kind) {}
+    PlayerAnswer NextMove(const CGame& game, int nColour) override;
+
+private:
+    AiPlayerKind m_kind;
+};
+
 // The built-in players: black "A.I 2" and white "A.I 1" in an A.I War.
 class CAi1Source final : public CMoveSource {
 public:

@@ -1,6 +1,7 @@
 #include "game/Sgf.h"
 
 #include "game/Board.h"
+#include "platform/DuvoVersion.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool ParseCoord(const std::string& value, int nColour, SgfMove& move) {
 }  // namespace
 
 std::string WriteSgf(const SgfRecord& record) {
-    std::string out = "(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:1.0.0.1]";
+    std::string out = std::string("(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:") + kDuvoVersion + "]";
     if (!record.blackName.empty()) {
         Property(out, "PB", record.blackName);
     }

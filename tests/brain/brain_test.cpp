@@ -7,6 +7,7 @@
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
+#include "platform/DuvoVersion.h"
 #include "support/Process.h"
 
 namespace {
@@ -25,8 +26,8 @@ struct Session {
 };
 
 std::string AboutLine(int nPlayer) {
-    return "name=\"Duvo A.I " + std::to_string(nPlayer) +
-           "\", version=\"1.0.0.1\", author=\"Duvo team\", country=\"KR\"";
+    return "name=\"Duvo A.I " + std::to_string(nPlayer) + "\", version=\"" +
+           std::string(kDuvoVersion) + "\", author=\"Duvo team\", country=\"KR\"";
 }
 
 std::string ExpectedMove(int nPlayer, const std::string& position,

@@ -6,26 +6,14 @@
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
+#include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
+#include "tools/common/Text.h"
 
 namespace {
 
 constexpr int kCentre = 9;
 constexpr std::size_t kMaxEchoLength = 32;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The first word and the rest, both trimmed.
 std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
@@ -35,26 +23,6 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
         ++end;
     }
     return {text.substr(0, end), Trim(text.substr(end))};
-}
-
-std::string ToUpper(std::string_view word) {
-    std::string upper(word);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
-
-std::string ToLower(std::string_view word) {
-    std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
 }
 
 // Input text fit to be repeated in an answer: printable ASCII, short.
@@ -101,7 +69,7 @@ bool ParseFields(std::string_view text, int nCount, int* fields) {
 }
 
 bool OnBoard(int nCol, int nRow) {
-    return nCol >= 0 && nCol < BOARD_SIZE && nRow >= 0 && nRow < BOARD_SIZE;
+    return GetCell(nCol, nRow) != CELL_OFFBOARD;
 }
 
 std::string CellText(int nCol, int nRow) {
@@ -170,12 +138,20 @@ void CBrainLineReader::EndLine(std::vector<BrainLine>& lines) {
     m_bOverlong = false;
 }
 
-CBrainProtocol::CBrainProtocol(BrainPlayer player) : m_player(player) {}
+CBrainProtocol::CBrainProtocol(AiPlayerKind player) : m_player(player) {}
 
 std::string CBrainProtocol::AboutLine() const {
-    const char* name = m_player == BrainPlayer::Ai1 ? "Duvo A.I 1" : "Duvo A.I 2";
-    return std::string("name=\"") + name +
-           "\", version=\"1.0.0.1\", author=\"Duvo team\", country=\"KR\"";
+    const char* name = "";
+    switch (m_player) {
+        case AiPlayerKind::Ai1:
+            name = "Duvo A.I 1";
+            break;
+        case AiPlayerKind::Ai2:
+            name = "Duvo A.I 2";
+            break;
+    }
+    return std::string("name=\"") + name + "\", version=\"" + kDuvoVersion +
+           "\", author=\"Duvo team\", country=\"KR\"";
 }
 
 void CBrainProtocol::HandleLine(std::string_view line, std::vector<std::string>& out) {
@@ -201,116 +177,149 @@ void CBrainProtocol::NewGame() {
     m_nOwnColour = 0;
 }
 
+const CBrainProtocol::Command* CBrainProtocol::FindCommand(std::string_view word) {
+    static constexpr Command kCommands[] = {
+        {"END", &CBrainProtocol::HandleEnd, false},
+        {"ABOUT", &CBrainProtocol::HandleAbout, false},
+        {"INFO", &CBrainProtocol::HandleInfo, false},
+        {"STOP", &CBrainProtocol::HandleStop, false},
+        {"YXSTOP", &CBrainProtocol::HandleStop, false},
+        {"BOARD", &CBrainProtocol::HandleBoard, false},
+        {"START", &CBrainProtocol::HandleStart, false},
+        {"RECTSTART", &CBrainProtocol::HandleRectStart, false},
+        {"RESTART", &CBrainProtocol::HandleRestart, true},
+        {"BEGIN", &CBrainProtocol::HandleBegin, true},
+        {"TURN", &CBrainProtocol::HandleTurn, true},
+        {"TAKEBACK", &CBrainProtocol::HandleTakeBack, true},
+    };
+    const std::string upper = ToUpper(word);
+    for (const Command& command : kCommands) {
+        if (upper == command.word) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
 void CBrainProtocol::HandleCommand(std::string_view line, std::vector<std::string>& out) {
     const auto [word, args] = SplitWord(line);
-    const std::string command = ToUpper(word);
-
-    if (command == "END") {
-        m_bFinished = true;
-        return;
-    }
-    if (command == "ABOUT") {
-        out.push_back(AboutLine());
-        return;
-    }
-    if (command == "INFO") {
-        HandleInfo(args);
-        return;
-    }
-    if (command == "STOP" || command == "YXSTOP") {
-        return;
-    }
-    if (command == "BOARD") {
-        m_bInBoard = true;
-        m_bBoardBad = false;
-        m_boardError.clear();
-        m_boardLines.clear();
-        if (!args.empty()) {
-            m_bBoardBad = true;
-            m_boardError = "ERROR BOARD takes no argument";
-        }
-        return;
-    }
-    if (command == "START") {
-        int64_t size = 0;
-        if (!ParseInt(args, size)) {
-            out.push_back("ERROR malformed board size, expected START 19");
-        } else if (size != BOARD_SIZE) {
-            out.push_back("ERROR unsupported board size " + std::to_string(size) +
-                          ", only 19 is supported");
-        } else {
-            NewGame();
-            out.push_back("OK");
-        }
-        return;
-    }
-    if (command == "RECTSTART") {
-        int size[2] = {};
-        if (!ParseFields(args, 2, size)) {
-            out.push_back("ERROR malformed board size, expected RECTSTART 19,19");
-        } else if (size[0] != BOARD_SIZE || size[1] != BOARD_SIZE) {
-            out.push_back("ERROR unsupported board size " + CellText(size[0], size[1]) +
-                          ", only 19,19 is supported");
-        } else {
-            NewGame();
-            out.push_back("OK");
-        }
-        return;
-    }
-
-    const bool bGameCommand =
-        command == "RESTART" || command == "BEGIN" || command == "TURN" || command == "TAKEBACK";
-    if (!bGameCommand) {
+    const Command* command = FindCommand(word);
+    if (!command) {
         out.push_back("UNKNOWN command " + Echo(word));
         return;
     }
-    if (!m_bStarted) {
+    if (command->bNeedsGame && !m_bStarted) {
         out.push_back("ERROR no game started, send START 19 first");
         return;
     }
+    (this->*command->handler)(args, out);
+}
 
-    if (command == "RESTART") {
+void CBrainProtocol::HandleEnd(std::string_view, std::vector<std::string>&) {
+    m_bFinished = true;
+}
+
+void CBrainProtocol::HandleAbout(std::string_view, std::vector<std::string>& out) {
+    out.push_back(AboutLine());
+}
+
+void CBrainProtocol::HandleStop(std::string_view, std::vector<std::string>&) {}
+
+void CBrainProtocol::HandleBoard(std::string_view args, std::vector<std::string>&) {
+    m_bInBoard = true;
+    m_bBoardBad = false;
+    m_boardError.clear();
+    m_boardLines.clear();
+    if (!args.empty()) {
+        m_bBoardBad = true;
+        m_boardError = "ERROR BOARD takes no argument";
+    }
+}
+
+void CBrainProtocol::HandleStart(std::string_view args, std::vector<std::string>& out) {
+    int64_t size = 0;
+    if (!ParseInt(args, size)) {
+        out.push_back("ERROR malformed board size, expected START 19");
+    } else if (size != BOARD_SIZE) {
+        out.push_back("ERROR unsupported board size " + std::to_string(size) +
+                      ", only 19 is supported");
+    } else {
         NewGame();
         out.push_back("OK");
-        return;
     }
-    if (command == "BEGIN") {
-        if (std::any_of(m_position.begin(), m_position.end(),
-                        [](uint8_t cell) { return cell != kEmpty; })) {
-            out.push_back("ERROR BEGIN needs an empty board");
-            return;
-        }
-        AnswerMove(kCentre, kCentre, out);
-        return;
-    }
+}
 
+void CBrainProtocol::HandleRectStart(std::string_view args, std::vector<std::string>& out) {
+    int size[2] = {};
+    if (!ParseFields(args, 2, size)) {
+        out.push_back("ERROR malformed board size, expected RECTSTART 19,19");
+    } else if (size[0] != BOARD_SIZE || size[1] != BOARD_SIZE) {
+        out.push_back("ERROR unsupported board size " + CellText(size[0], size[1]) +
+                      ", only 19,19 is supported");
+    } else {
+        NewGame();
+        out.push_back("OK");
+    }
+}
+
+void CBrainProtocol::HandleRestart(std::string_view, std::vector<std::string>& out) {
+    NewGame();
+    out.push_back("OK");
+}
+
+void CBrainProtocol::HandleBegin(std::string_view, std::vector<std::string>& out) {
+    if (std::any_of(m_position.begin(), m_position.end(),
+                    [](uint8_t cell) { return cell != kEmpty; })) {
+        out.push_back("ERROR BEGIN needs an empty board");
+        return;
+    }
+    AnswerMove(kCentre, kCentre, out);
+}
+
+bool CBrainProtocol::ParseCellArgs(const char* command, std::string_view args, int& nCol, int& nRow,
+                                   std::vector<std::string>& out) {
     int cell[2] = {};
     if (!ParseFields(args, 2, cell)) {
-        out.push_back("ERROR malformed coordinates, expected " + command + " X,Y");
-        return;
+        out.push_back(std::string("ERROR malformed coordinates, expected ") + command + " X,Y");
+        return false;
     }
-    const int nCol = cell[0];
-    const int nRow = cell[1];
+    nCol = cell[0];
+    nRow = cell[1];
     if (!OnBoard(nCol, nRow)) {
         out.push_back("ERROR " + CellText(nCol, nRow) + " is off the board");
+        return false;
+    }
+    return true;
+}
+
+void CBrainProtocol::HandleTurn(std::string_view args, std::vector<std::string>& out) {
+    int nCol = 0;
+    int nRow = 0;
+    if (!ParseCellArgs("TURN", args, nCol, nRow, out)) {
         return;
     }
     uint8_t& target = m_position[CellIndex(nCol, nRow)];
-    if (command == "TURN") {
-        if (target != kEmpty) {
-            out.push_back("ERROR " + CellText(nCol, nRow) + " is occupied");
-            return;
-        }
-        target = kOpponent;
-        AnswerMove(nCol, nRow, out);
-    } else {
-        if (target == kEmpty) {
-            out.push_back("ERROR no stone at " + CellText(nCol, nRow));
-            return;
-        }
-        target = kEmpty;
-        out.push_back("OK");
+    if (target != kEmpty) {
+        out.push_back("ERROR " + CellText(nCol, nRow) + " is occupied");
+        return;
     }
+    target = kOpponent;
+    AnswerMove(nCol, nRow, out);
+}
+
+void CBrainProtocol::HandleTakeBack(std::string_view args, std::vector<std::string>& out) {
+    int nCol = 0;
+    int nRow = 0;
+    if (!ParseCellArgs("TAKEBACK", args, nCol, nRow, out)) {
+        return;
+    }
+    uint8_t& target = m_position[CellIndex(nCol, nRow)];
+    if (target == kEmpty) {
+        out.push_back("ERROR no stone at " + CellText(nCol, nRow));
+        return;
+    }
+    target = kEmpty;
+    out.push_back("OK");
 }
 
 void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::string>& out) {
@@ -375,7 +384,7 @@ void CBrainProtocol::FinishBoard(std::vector<std::string>& out) {
     AnswerMove(nCol, nRow, out);
 }
 
-void CBrainProtocol::HandleInfo(std::string_view args) {
+void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&) {
     const auto [keyWord, value] = SplitWord(args);
     const std::string key = ToLower(keyWord);
     bool bBad = false;
@@ -431,9 +440,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     int nMoveRow = -1;
     {
         CMessageLines messages(out);
-        const AiMove move =
-            ChooseAiMove(m_player == BrainPlayer::Ai1 ? AiPlayerKind::Ai1 : AiPlayerKind::Ai2, nCol,
-                         nRow, m_nOwnColour);
+        const AiMove move = ChooseAiMove(m_player, nCol, nRow, m_nOwnColour);
         nMoveCol = move.nCol;
         nMoveRow = move.nRow;
     }
@@ -446,7 +453,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     out.push_back(CellText(nMoveCol, nMoveRow));
 }
 
-std::string RunBrainSession(BrainPlayer player, std::string_view input) {
+std::string RunBrainSession(AiPlayerKind player, std::string_view input) {
     CBrainLineReader reader;
     std::vector<BrainLine> lines;
     reader.Feed(input, lines);

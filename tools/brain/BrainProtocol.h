@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/AiPlayer.h"
+
 // The brain side of the Gomocup protocol: "A.I 1" or "A.I 2" driven one line
 // at a time by a manager. Nothing here reads or writes a file descriptor; the
 // executables feed standard input through CBrainLineReader into
 // CBrainProtocol and write its answers.
-
-enum class BrainPlayer { Ai1, Ai2 };
 
 // One command line as the reader delivers it: the text without its line
 // terminator, or, for a line longer than the cap, no text and bOverlong set.
@@ -59,7 +59,7 @@ private:
 // in the other one. A rejected command never changes the position.
 class CBrainProtocol {
 public:
-    explicit CBrainProtocol(BrainPlayer player);
+    explicit CBrainProtocol(AiPlayerKind player);
 
     // Handles one line and appends the answer lines, without terminators.
     void HandleLine(const BrainLine& line, std::vector<std::string>& out);
@@ -81,16 +81,39 @@ private:
         int nField;
     };
 
+    // One handler per command word, given the text after the word.
+    using Handler = void (CBrainProtocol::*)(std::string_view args, std::vector<std::string>& out);
+    struct Command {
+        const char* word;
+        Handler handler;
+        bool bNeedsGame;  // refused before the first START
+    };
+    static const Command* FindCommand(std::string_view word);
+
     void HandleCommand(std::string_view line, std::vector<std::string>& out);
+    void HandleEnd(std::string_view args, std::vector<std::string>& out);
+    void HandleAbout(std::string_view args, std::vector<std::string>& out);
+    void HandleInfo(std::string_view args, std::vector<std::string>& out);
+    void HandleStop(std::string_view args, std::vector<std::string>& out);
+    void HandleBoard(std::string_view args, std::vector<std::string>& out);
+    void HandleStart(std::string_view args, std::vector<std::string>& out);
+    void HandleRectStart(std::string_view args, std::vector<std::string>& out);
+    void HandleRestart(std::string_view args, std::vector<std::string>& out);
+    void HandleBegin(std::string_view args, std::vector<std::string>& out);
+    void HandleTurn(std::string_view args, std::vector<std::string>& out);
+    void HandleTakeBack(std::string_view args, std::vector<std::string>& out);
+    // The X,Y of TURN and TAKEBACK; false after answering an ERROR.
+    bool ParseCellArgs(const char* command, std::string_view args, int& nCol, int& nRow,
+                       std::vector<std::string>& out);
+
     void HandleBoardLine(const BrainLine& line, std::vector<std::string>& out);
     void FinishBoard(std::vector<std::string>& out);
-    void HandleInfo(std::string_view args);
     void NewGame();
     // Chooses, answers and places the brain's move for the position held,
     // with (nCol, nRow) as the player's cell.
     void AnswerMove(int nCol, int nRow, std::vector<std::string>& out);
 
-    BrainPlayer m_player;
+    AiPlayerKind m_player;
     bool m_bStarted = false;
     bool m_bFinished = false;
     Position m_position{};
@@ -106,4 +129,4 @@ private:
 
 // A whole session without I/O: the answers to every line of the input, each
 // ended by LF, up to END or the end of the input.
-std::string RunBrainSession(BrainPlayer player, std::string_view input);
+std::string RunBrainSession(AiPlayerKind player, std::string_view input);

@@ -1,5 +1,5 @@
-// A Gomocup brain: one of the two computer players on standard input and
-// output. DUVO_BRAIN_PLAYER (1 or 2) selects "A.I 1" or "A.I 2".
+// A Gomocup brain: one of the computer players on standard input and output.
+// DUVO_BRAIN_KIND names the player (an AiPlayerKind value).
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,28 +8,17 @@
 #include <vector>
 
 #include "tools/brain/BrainProtocol.h"
+#include "tools/common/WriteAll.h"
 
-#ifndef DUVO_BRAIN_PLAYER
-#error "DUVO_BRAIN_PLAYER must be 1 or 2"
+#ifndef DUVO_BRAIN_KIND
+#error "DUVO_BRAIN_KIND must name an AiPlayerKind"
 #endif
 
 namespace {
 
 // One answer line in one write, so that the manager sees it at once.
 bool WriteLine(const std::string& answer) {
-    const std::string line = answer + "\n";
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = write(STDOUT_FILENO, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return WriteAll(STDOUT_FILENO, answer + "\n");
 }
 
 }  // namespace
@@ -38,7 +27,7 @@ int main() {
     // A manager that has gone away ends the brain quietly.
     std::signal(SIGPIPE, SIG_IGN);
 
-    CBrainProtocol protocol(DUVO_BRAIN_PLAYER == 1 ? BrainPlayer::Ai1 : BrainPlayer::Ai2);
+    CBrainProtocol protocol(AiPlayerKind::DUVO_BRAIN_KIND);
     CBrainLineReader reader;
     std::vector<BrainLine> lines;
     std::vector<std::string> answers;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pieceReader.Finish(pieces);
     FUZZ_CHECK(SameLines(whole, pieces));
 
-    CBrainProtocol protocol((control & 1) ? BrainPlayer::Ai2 : BrainPlayer::Ai1);
+    CBrainProtocol protocol((control & 1) ? AiPlayerKind::Ai2 : AiPlayerKind::Ai1);
     std::vector<std::string> answers;
     for (const BrainLine& line : whole) {
         FUZZ_CHECK(line.bOverlong ? line.text.empty() : line.text.size() <= cap);

@@ -1,6 +1,8 @@
 #include "BrainSource.h"
 
 #include "MatchRunner.h"
+#include "tools/common/Text.h"
+#include "tools/common/WriteAll.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,21 +26,6 @@ void CloseFd(int& fd) {
     }
 }
 
-bool StartsWithWord(const std::string& line, const char* word) {
-    const size_t n = std::strlen(word);
-    if (line.size() < n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const char c = line[i];
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper != word[i]) {
-            return false;
-        }
-    }
-    return line.size() == n || line[n] == ' ' || line[n] == '\t';
-}
-
 // Lines a brain may write before its answer.
 bool IsChatter(const std::string& line) {
     for (const char* word : {"MESSAGE", "DEBUG", "ERROR", "UNKNOWN"}) {
@@ -49,28 +36,16 @@ bool IsChatter(const std::string& line) {
     return false;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
-        ++begin;
-    }
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
-
-// "X,Y" with decimal numbers; any value, so that an off-board answer can be
-// told from garbage.
-bool ParseMove(const std::string& line, int& x, int& y) {
-    const std::string text = Trimmed(line);
+// "X,Y" with decimal numbers of up to six digits, so that an answer a little
+// off the board is told from garbage; a sign or a longer number is garbage.
+bool ParseMove(std::string_view line, int& x, int& y) {
+    const std::string_view text = Trim(line);
     const size_t comma = text.find(',');
-    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) {
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= text.size()) {
         return false;
     }
-    return ParseDecimal(Trimmed(text.substr(0, comma)), 6, x) &&
-           ParseDecimal(Trimmed(text.substr(comma + 1)), 6, y);
+    return ParseDecimal(Trim(text.substr(0, comma)), 6, x) &&
+           ParseDecimal(Trim(text.substr(comma + 1)), 6, y);
 }
 
 }  // namespace
@@ -150,19 +125,7 @@ bool CBrainProcess::Send(const std::string& line) {
     if (m_toBrain < 0) {
         return false;
     }
-    const std::string text = line + "\r\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = write(m_toBrain, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) {
-            continue;
-        }
-        if (w <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
+    return WriteAll(m_toBrain, line + "\r\n");
 }
 
 CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
@@ -176,7 +139,7 @@ CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
                 ++next;
             }
             m_pending.erase(0, next);
-            if (Trimmed(line).empty()) {
+            if (Trim(line).empty()) {
                 continue;
             }
             return ReadStatus::Line;
@@ -264,7 +227,7 @@ bool CBrainSource::WaitForOk(std::string& error) {
             case CBrainProcess::ReadStatus::Line:
                 break;
         }
-        if (Trimmed(line) == "OK") {
+        if (Trim(line) == "OK") {
             return true;
         }
         if (StartsWithWord(line, "ERROR") || StartsWithWord(line, "UNKNOWN")) {
@@ -368,8 +331,7 @@ PlayerAnswer CBrainSource::NextMove(const CGame& game, int nColour) {
     if (answer.kind == PlayerAnswer::Move) {
         m_bKnowsPosition = true;
         m_known = std::move(history);
-        if (answer.nCol >= 0 && answer.nCol < BOARD_SIZE && answer.nRow >= 0 &&
-            answer.nRow < BOARD_SIZE) {
+        if (GetCell(answer.nCol, answer.nRow) != CELL_OFFBOARD) {
             m_known.push_back(CellIndex(answer.nCol, answer.nRow));
         }
     }
