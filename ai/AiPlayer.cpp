@@ -20,10 +20,6 @@ constexpr int kOwnColourBonus = 1000;
 constexpr int kThreeWeight = 20000;
 constexpr const char* kMsgListFull = "오류!!";
 
-bool OnBoard(int nCol, int nRow) {
-    return nCol >= 0 && nCol < BOARD_SIZE && nRow >= 0 && nRow < BOARD_SIZE;
-}
-
 // The record tables sort candidates through their text fields: value,
 // column, row.
 void AppendCandidate(CRecordTable& table, const Candidate& candidate) {
@@ -50,7 +46,7 @@ class CTrialStone {
 public:
     CTrialStone(int nCol, int nRow, int nColour) : m_nCol(nCol), m_nRow(nRow) {
         m_nPrev = GetCell(nCol, nRow);
-        m_bPlaced = OnBoard(nCol, nRow);
+        m_bPlaced = IsOnBoard(nCol, nRow);
         if (m_bPlaced) {
             SetCell(nCol, nRow, nColour);
         }
@@ -221,7 +217,7 @@ CAiPlayer2::~CAiPlayer2() = default;
 
 void CAiPlayer2::ChooseMove() {
     Think();
-    if (!OnBoard(m_nMoveCol, m_nMoveRow)) {
+    if (!IsOnBoard(m_nMoveCol, m_nMoveRow)) {
         return;
     }
     CTrialStone trial(m_nMoveCol, m_nMoveRow, m_nColour);
@@ -261,7 +257,8 @@ bool CAiPlayer2::ListSortsByNumber() const {
     }
     for (int i = 0; i < m_nCandidates; ++i) {
         const Candidate& entry = m_candidates[i];
-        if (entry.nValue < 0 || entry.nValue > kMaxNumericKey || !OnBoard(entry.nCol, entry.nRow)) {
+        if (entry.nValue < 0 || entry.nValue > kMaxNumericKey ||
+            !IsOnBoard(entry.nCol, entry.nRow)) {
             return false;
         }
     }
@@ -361,7 +358,7 @@ int CAiPlayer2::BestPriorityAfter(int nCol, int nRow, int nColour) {
         return BestPriorityAfterStraight(nCol, nRow, nColour);
     }
     const int nSavedCount = m_nCandidates;
-    if (OnBoard(nCol, nRow)) {
+    if (IsOnBoard(nCol, nRow)) {
         index.ApplyTrial(nCol, nRow, index.RelOf(nColour));
     }
     m_nCandidates = 0;
@@ -575,7 +572,7 @@ Candidate CAiPlayer1::BestCellFor(int nColour) {
                     for (int i = 1; i <= 4; ++i) {
                         const int nc = c + i * d.nColStep;
                         const int nr = r + i * d.nRowStep;
-                        if (OnBoard(nc, nr)) {
+                        if (IsOnBoard(nc, nr)) {
                             bNear[CellIndex(nc, nr)] = true;
                         }
                     }
@@ -708,7 +705,7 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
                 continue;
             }
             for (const Direction& d : kScanDirections) {
-                if (OnBoard(c + d.nColStep, r + d.nRowStep)) {
+                if (IsOnBoard(c + d.nColStep, r + d.nRowStep)) {
                     test(c + d.nColStep, r + d.nRowStep);
                 }
             }

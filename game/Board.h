@@ -26,8 +26,12 @@ inline constexpr int CellIndex(int x, int y) {
     return x * BOARD_SIZE + y;
 }
 
+inline constexpr bool IsOnBoard(int x, int y) {
+    return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE;
+}
+
 inline int GetCell(int x, int y) {
-    if (x < 0 || x > BOARD_SIZE - 1 || y < 0 || y > BOARD_SIZE - 1) {
+    if (!IsOnBoard(x, y)) {
         return CELL_OFFBOARD;
     }
     return g_board[CellIndex(x, y)];

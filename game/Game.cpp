@@ -1,5 +1,8 @@
 #include "game/Game.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ai/AiPlayer.h"
 #include "platform/Random.h"
 
@@ -168,14 +171,15 @@ int CGame::IsExactFive(int x, int y, int nColour) {
     return 0;
 }
 
+const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings) {
+    constexpr int last = static_cast<int>(std::size(kComputerPlayers)) - 1;
+    return kComputerPlayers[std::clamp(settings.m_nAi, 0, last)];
+}
+
 bool CGame::ComputerMove() {
     const int colour = OppositeColour(m_nTurn);
-    PlayerAnswer answer;
-    if (m_settings.m_nAi) {
-        answer = CAi2Source().NextMove(*this, colour);
-    } else {
-        answer = CAi1Source().NextMove(*this, colour);
-    }
+    const PlayerAnswer answer =
+        AnswerOf(ChooseAiMove(ComputerPlayerOf(m_settings).kind, m_nCol, m_nRow, colour));
     if (answer.kind != PlayerAnswer::Move) {
         return false;
     }

@@ -4,14 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiPlayer.h"
 #include "game/Board.h"
 
-// The three choices of the setup dialog, as the document keeps them.
+// The computer players a person can choose, in the setup dialog's order.
+struct ComputerPlayer {
+    const char* name;
+    AiPlayerKind kind;
+};
+inline constexpr ComputerPlayer kComputerPlayers[] = {
+    {"A.I 1", AiPlayerKind::Ai1},
+    {"A.I 2", AiPlayerKind::Ai2},
+};
+
+// The three choices of the setup dialog. The defaults are the dialog's, and
+// those of a game started from a file that names no settings.
 struct GameSettings {
     int m_bSolo = 1;   // 1: one person against the computer; 0: two people
     int m_bBlack = 1;  // against the computer: the person's colour; else who starts
-    int m_nAi = 0;     // 0: "A.I 1", otherwise "A.I 2"
+    int m_nAi = 0;     // index into kComputerPlayers; out of range counts as the last
 };
+
+// The computer player of the settings.
+const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings);
 
 enum class GameMessage {
     WhiteWins,

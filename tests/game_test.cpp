@@ -8,6 +8,7 @@
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
 #include "game/Game.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -457,21 +458,35 @@ TEST_F(GameTest, EveryAiWarEndsAndKeepsTheHistoryTrue) {
     EXPECT_GT(wins, 0);
 }
 
-TEST_F(GameTest, TwoOpeningStonesOnOneCellAreOneStone) {
-    // A person playing white gets an opening stone from the reset; an A.I War
-    // on the same cell adds none.
-    game.NewGame(GameSettings{1, 0, 0});
-    ASSERT_EQ(game.GetOpeningStones().size(), 1u);
-    const MoveRecord first = game.GetOpeningStones()[0];
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        game.OnAiWar(first.nCol, first.nRow);
+// Answers the same number every time: every opening stone falls on one cell.
+class CFixedRandom final : public CScopedRandomSource {
+public:
+    explicit CFixedRandom(int n) : m_n(n) {}
+    void Seed() override {}
+    int Below(int n) override { return m_n % n; }
+
+private:
+    int m_n;
+};
+
+TEST_F(GameTest, AiWarOpeningStoneOnTheResetsOpeningStoneIsOneStone) {
+    // A person playing white gets an opening stone from the reset, on
+    // (4 + 3, 4 + 3); an A.I War on the same cell adds none.
+    const CFixedRandom random(3);
+    struct Case {
+        Cell war;
+        size_t stones;
+    };
+    for (const Case& c : {Case{{7, 7}, 1}, Case{{8, 7}, 2}}) {
+        SCOPED_TRACE(CEventLog::Pos(c.war.c, c.war.r));
+        game.NewGame(GameSettings{1, 0, 0});
+        game.OnAiWar(c.war.c, c.war.r);
         const std::vector<MoveRecord>& stones = game.GetOpeningStones();
-        ASSERT_FALSE(stones.empty());
-        if (stones[0].nCol == first.nCol && stones[0].nRow == first.nRow) {
-            EXPECT_EQ(stones.size(), 1u);  // the reset chose the same cell again
-            return;
-        }
-        EXPECT_EQ(stones.size(), 2u);  // the clock moved on between the two resets
+        ASSERT_EQ(stones.size(), c.stones);
+        EXPECT_EQ(stones[0].nCol, 7);
+        EXPECT_EQ(stones[0].nRow, 7);
+        EXPECT_EQ(stones.back().nCol, c.war.c);
+        ExpectHistoryMatchesBoard(static_cast<int>(c.stones));
     }
 }
 

@@ -17,10 +17,6 @@ constexpr int kOwnColourBonus = 1000;
 constexpr int kThreeWeight = 20000;
 constexpr const char* kMsgListFull = "오류!!";
 
-bool OnBoard(int nCol, int nRow) {
-    return nCol >= 0 && nCol < BOARD_SIZE && nRow >= 0 && nRow < BOARD_SIZE;
-}
-
 // The record tables sort candidates through their text fields: value,
 // column, row.
 void AppendCandidate(CRecordTable& table, const RefCandidate& candidate) {
@@ -47,7 +43,7 @@ class CTrialStone {
 public:
     CTrialStone(int nCol, int nRow, int nColour) : m_nCol(nCol), m_nRow(nRow) {
         m_nPrev = GetCell(nCol, nRow);
-        m_bPlaced = OnBoard(nCol, nRow);
+        m_bPlaced = IsOnBoard(nCol, nRow);
         if (m_bPlaced) {
             SetCell(nCol, nRow, nColour);
         }
@@ -81,7 +77,7 @@ CRefAiPlayer2::~CRefAiPlayer2() = default;
 
 void CRefAiPlayer2::ChooseMove() {
     Think();
-    if (!OnBoard(m_nMoveCol, m_nMoveRow)) {
+    if (!IsOnBoard(m_nMoveCol, m_nMoveRow)) {
         return;
     }
     CTrialStone trial(m_nMoveCol, m_nMoveRow, m_nColour);

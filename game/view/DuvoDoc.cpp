@@ -9,9 +9,7 @@
 bool CDuvoDoc::OnNewDocument(QWidget* parent) {
     CGameSetupDlg dlg(parent);
     dlg.DoModal();
-    m_bBlack = dlg.m_bBlack;
-    m_bSolo = dlg.m_bSolo;
-    m_nAi = dlg.m_nAi;
+    m_settings = dlg.m_settings;
     m_strPathName.clear();
     return true;
 }

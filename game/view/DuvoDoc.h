@@ -12,11 +12,9 @@ class QWidget;
 // opened file is ignored.
 class CDuvoDoc {
 public:
-    // The settings start at the setup dialog's defaults, which a game started
-    // from a file on the command line takes.
-    int m_bSolo = 1;
-    int m_bBlack = 1;
-    int m_nAi = 0;
+    // A game started from a file on the command line that names no settings
+    // takes their defaults.
+    GameSettings m_settings;
 
     // Runs the setup dialog (owned by parent, none at start-up) and keeps its
     // settings, whichever way it was closed; the document becomes untitled.
@@ -28,7 +26,7 @@ public:
     bool OnSaveDocument(const QString& path);
     void Serialize(QIODevice& /*archive*/, bool /*storing*/) {}
 
-    GameSettings GetSettings() const { return {m_bSolo, m_bBlack, m_nAi}; }
+    const GameSettings& GetSettings() const { return m_settings; }
     const QString& GetPathName() const { return m_strPathName; }
     // The file's name, or "제목없음".
     QString GetTitle() const;

@@ -7,14 +7,13 @@
 #include <QTimerEvent>
 
 #include "app/QtDrawContext.h"
+#include "game/view/BoardGeometry.h"
 #include "game/view/DuvoDoc.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr int kCellPitch = 19;
-constexpr int kStoneSize = 20;
 constexpr int kReplayPeriodMs = 500;
 constexpr const char* kReplayText = "다시보기";
 constexpr const char* kStopReplayText = "그만두기";
@@ -60,12 +59,17 @@ void CDuvoView::UpdateScrollBars() {
 void CDuvoView::OnInitialUpdate() {
     m_moveFrame = QRect();
     viewport()->update();
-    SetScrollSizes(QSize(400, 400), QSize(20, 20), QSize(2, 2));
+    SetScrollSizes(QSize(kBoardPictureSize, kBoardPictureSize), QSize(kScrollPage, kScrollPage),
+                   QSize(kScrollLine, kScrollLine));
     NewGame();
 }
 
+GameSettings CDuvoView::CurrentSettings() const {
+    return m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+}
+
 void CDuvoView::NewGame() {
-    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.m_settings = CurrentSettings();
     m_game.NewGame();
 }
 
@@ -115,8 +119,8 @@ void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
     // Truncating division: the two pixels left of column 0 and the pixel
     // above row 0 still belong to them. The game ignores the click during a
     // replay or after the end, and on a stone or off the board.
-    const int nCol = (point.x() + p.x() - 2) / kCellPitch;
-    const int nRow = (point.y() + p.y() - 1) / kCellPitch;
+    const int nCol = (point.x() + p.x() - kGridLeft) / kCellPitch;
+    const int nRow = (point.y() + p.y() - kGridTop) / kCellPitch;
     m_game.OnCellClicked(nCol, nRow);
 }
 
@@ -141,12 +145,12 @@ void CDuvoView::OnUpdateReplay(QAction* pCmdUI) const {
 }
 
 void CDuvoView::OnAiWar() {
-    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.m_settings = CurrentSettings();
     m_game.OnAiWar();
 }
 
 void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
-    m_game.m_settings = m_pDoc ? m_pDoc->GetSettings() : GameSettings{};
+    m_game.m_settings = CurrentSettings();
     m_game.OnAiWar(nOpenCol, nOpenRow);
 }
 
@@ -176,11 +180,11 @@ void CDuvoView::LoadBoardPicture() {
 
 void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
     if (nColour == CELL_WHITE) {
-        m_dibBoard.DrawSprite(kCellPitch * nCol + 3, kCellPitch * nRow, kStoneSize, kStoneSize,
-                              m_dibWhite.GetBits());
+        m_dibBoard.DrawSprite(kCellPitch * nCol + kWhiteStoneLeft, kCellPitch * nRow, kStoneSize,
+                              kStoneSize, m_dibWhite.GetBits());
     } else if (nColour == CELL_BLACK) {
-        m_dibBoard.DrawSprite(kCellPitch * nCol + 2, kCellPitch * nRow, kStoneSize, kStoneSize,
-                              m_dibBlack.GetBits());
+        m_dibBoard.DrawSprite(kCellPitch * nCol + kBlackStoneLeft, kCellPitch * nRow, kStoneSize,
+                              kStoneSize, m_dibBlack.GetBits());
     }
 }
 
@@ -197,8 +201,9 @@ void CDuvoView::OnOpeningStone(int nCol, int nRow) {
 
 void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
     DrawStone(nCol, nRow, nColour);
-    m_moveFrame = QRect(QPoint(kCellPitch * nCol + 2, kCellPitch * nRow),
-                        QPoint(kCellPitch * nCol + 21, kCellPitch * nRow + 19));
+    // Around the stone's square: one pixel wider than a cell on each side.
+    m_moveFrame = QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
+                        QPoint(CellLeft(nCol) + kCellPitch, CellTop(nRow) + kCellPitch - 1));
     // Painted now, not when the event loop next runs: the stone must be on
     // the screen before the computer starts thinking about its reply.
     viewport()->repaint();

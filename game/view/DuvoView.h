@@ -12,7 +12,7 @@ class CDuvoDoc;
 class QAction;
 
 // The board view: a scrolling window that shows the board picture, with the
-// stones drawn into it, at the top-left corner of a 400 x 400 area and turns
+// stones drawn into it, at the top-left corner of a 400 x 400 area (BoardGeometry.h) and turns
 // left clicks into cells for the game. The rules live in m_game; the view
 // draws what the game tells it. A placed stone is shown at once, before the
 // game goes on, with a red frame around it; the frame stays until the game
@@ -67,6 +67,7 @@ private:
     void OnReplayStone(int nCol, int nRow, int nColour) override;
     void OnReplayStopped() override;
 
+    GameSettings CurrentSettings() const;
     void LoadBoardPicture();
     void DrawStone(int nCol, int nRow, int nColour);
     void UpdateScrollBars();

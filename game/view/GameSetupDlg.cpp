@@ -24,8 +24,6 @@ constexpr DialogControl kSetupControls[] = {
 
 constexpr DialogTemplate kSetupTemplate = {"Dialog", 10, 187, 130, kSetupControls};
 
-constexpr const char* kAiNames[] = {"A.I 1", "A.I 2"};
-
 template <typename T>
 T* ControlOf(const std::multimap<int, QWidget*>& controls, int id) {
     const auto it = controls.find(id);
@@ -57,8 +55,8 @@ CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
             &CGameSetupDlg::reject);
 
     m_pAiSelect = ControlOf<QComboBox>(controls, IDC_AI_SELECT);
-    for (const char* name : kAiNames) {
-        m_pAiSelect->addItem(QString::fromUtf8(name));
+    for (const ComputerPlayer& player : kComputerPlayers) {
+        m_pAiSelect->addItem(QString::fromUtf8(player.name));
     }
     OnInitDialog();
 }
@@ -77,9 +75,9 @@ void CGameSetupDlg::OnInitDialog() {
 
 void CGameSetupDlg::DoDataExchange(bool saveAndValidate) {
     if (saveAndValidate) {
-        m_nAi = m_pAiSelect->currentIndex();
+        m_settings.m_nAi = m_pAiSelect->currentIndex();
     } else {
-        m_pAiSelect->setCurrentIndex(m_nAi);
+        m_pAiSelect->setCurrentIndex(m_settings.m_nAi);
     }
 }
 

@@ -185,9 +185,9 @@ private slots:
         QVERIFY(seen);
         QVERIFY(noneChecked);
         QCOMPARE(comboText, QString("A.I 1"));
-        QCOMPARE(doc.m_bSolo, solo);
-        QCOMPARE(doc.m_bBlack, black);
-        QCOMPARE(doc.m_nAi, ai);
+        QCOMPARE(doc.m_settings.m_bSolo, solo);
+        QCOMPARE(doc.m_settings.m_bBlack, black);
+        QCOMPARE(doc.m_settings.m_nAi, ai);
 
         CDuvoView view(&doc);
         view.OnInitialUpdate();

@@ -8,6 +8,7 @@
 
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "game/view/BoardGeometry.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
 #include "image/Resources.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The board picture's pixel at the middle of a stone of that cell.
 int StonePixel(const CDIB& picture, int nCol, int nRow) {
-    return *picture.GetPixelAddress(19 * nCol + 12, 19 * nRow + 10);
+    return *picture.GetPixelAddress(StoneMiddleX(nCol), StoneMiddleY(nRow));
 }
 
 bool StoneDrawn(const CDIB& picture, int nCol, int nRow) {
@@ -28,7 +29,7 @@ bool StoneDrawn(const CDIB& picture, int nCol, int nRow) {
 
 // The window point of a cell's middle with the view scrolled to the top.
 QPoint PointOf(int nCol, int nRow) {
-    return QPoint(19 * nCol + 12, 19 * nRow + 10);
+    return QPoint(StoneMiddleX(nCol), StoneMiddleY(nRow));
 }
 
 }  // namespace
@@ -40,9 +41,7 @@ private:
     // A shown view large enough for the whole board, a game of the settings.
     void StartView(GameSettings settings, QSize size = QSize(420, 420)) {
         m_doc = std::make_unique<CDuvoDoc>();
-        m_doc->m_bSolo = settings.m_bSolo;
-        m_doc->m_bBlack = settings.m_bBlack;
-        m_doc->m_nAi = settings.m_nAi;
+        m_doc->m_settings = settings;
         m_view = std::make_unique<CDuvoView>(m_doc.get());
         m_view->resize(size);
         m_view->show();
@@ -247,7 +246,7 @@ private slots:
 
     void replayShowsStonesInOrder() {
         CDuvoDoc doc;
-        doc.m_bSolo = 0;
+        doc.m_settings.m_bSolo = 0;
         CMainFrame frame(&doc);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));

@@ -24,19 +24,19 @@
 #include "platform/Random.h"
 #include "support/RecordingHooks.h"
 
-// The game's opening stones come from SeedRandom and RandomBelow. Defined
-// here, they take the place of the clock-seeded ones of the core library, so
-// that a seed replays a whole run, opening stones included.
 namespace {
-std::mt19937 g_openingRandom;
-}  // namespace
 
-void SeedRandom() {}
-int RandomBelow(int n) {
-    return static_cast<int>(g_openingRandom() % static_cast<unsigned>(n));
-}
+// The opening stones of the game from the run's seed, so that a seed replays
+// a whole run, opening stones included.
+class CSeededRandom final : public CScopedRandomSource {
+public:
+    explicit CSeededRandom(unsigned seed) : m_random(seed) {}
+    void Seed() override {}
+    int Below(int n) override { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
 
-namespace {
+private:
+    std::mt19937 m_random;
+};
 
 constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr int kStepsPerSeed = 1000;
@@ -155,7 +155,7 @@ void ViewSoakTest::randomPlay() {
     QFETCH(unsigned, seed);
     QFETCH(int, steps);
     std::mt19937 random(seed);
-    g_openingRandom.seed(seed ^ 0x9e3779b9u);
+    CSeededRandom openings(seed ^ 0x9e3779b9u);
     auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
     CRecordingHooks hooks;
@@ -200,11 +200,12 @@ void ViewSoakTest::randomPlay() {
             view->horizontalScrollBar()->setValue(below(60));
             view->verticalScrollBar()->setValue(below(60));
         } else if (action < 995) {
-            doc.m_bSolo = below(2);
-            doc.m_bBlack = below(2);
-            doc.m_nAi = below(2);
-            what = "new game solo " + std::to_string(doc.m_bSolo) + " black " +
-                   std::to_string(doc.m_bBlack) + " ai " + std::to_string(doc.m_nAi);
+            doc.m_settings.m_bSolo = below(2);
+            doc.m_settings.m_bBlack = below(2);
+            doc.m_settings.m_nAi = below(2);
+            what = "new game solo " + std::to_string(doc.m_settings.m_bSolo) + " black " +
+                   std::to_string(doc.m_settings.m_bBlack) + " ai " +
+                   std::to_string(doc.m_settings.m_nAi);
             if (below(2)) {
                 view->OnInitialUpdate();
             } else {
