@@ -7,6 +7,6 @@
 // non-blocking descriptor it waits for room until the deadline; on a blocking
 // one the deadline is not reached while write itself blocks. False when the
 // peer has gone, on any other error, or when the deadline passes first.
-bool WriteAll(int fd, std::string_view bytes,
-              std::chrono::steady_clock::time_point deadline =
-                  std::chrono::steady_clock::time_point::max());
+bool WriteAll(
+    int fd, std::string_view bytes,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
