@@ -1,110 +1,42 @@
 #pragma once
 
-#include <cstdint>
+#include "ai/reference/RefAiPlayer.h"
 
 class CGapIndex;
 
-// One cell that a computer player considers, with the number that ranks it:
-// for CAiPlayer2 a pattern priority (0 most urgent .. 19), for CAiPlayer1 a
-// window score (greater than 0).
-struct Candidate {
-    int32_t nValue;
-    int32_t nCol;
-    int32_t nRow;
-};
-
-inline constexpr int kMaxCandidates = 361;
-
-// "A.I 2": ranks the gaps of twenty line patterns by urgency and tries the
-// most urgent ones one stone ahead, for either colour.
-//
-// A player object serves one request: construct with the current cell and the
-// colour to move, call ChooseMove, read (m_nMoveCol, m_nMoveRow). Trial stones
-// are written into g_board and the previous code is written back before the
-// operation that placed them returns, so g_board is unchanged by ChooseMove
-// and by BestPriorityAfter.
-//
-// The candidate list is emptied only at construction and inside
-// BestPriorityAfter, which restores the count but leaves the entries of its
-// own scan in place; a second Think of the same object therefore starts from
-// the first Think's count with those entries. Entries at m_nCandidates and
-// beyond are stale.
-//
-// When the board has no empty cell the player has no move and answers
-// m_nMoveCol = m_nMoveRow = -1.
-class CAiPlayer2 {
+// "A.I 2", as CRefAiPlayer2 describes it and with its answers and side
+// effects. Think and BestPriorityAfter scan through a CGapIndex and sort with
+// integer keys whenever the colours, the board and the list hold only the
+// values that play produces; otherwise they are the straight player's own.
+class CAiPlayer2 : public CRefAiPlayer2 {
 public:
     CAiPlayer2(int nCol, int nRow, int nColour);
-    virtual void Think();
-    virtual ~CAiPlayer2();
-    virtual void ScanPattern(int nType);
+    void Think() override;
+    ~CAiPlayer2() override;
 
-    void ChooseMove();
-    int BestPriorityAfter(int nCol, int nRow, int nColour);
-    int WouldMakeDoubleThree(int nColour);
-
-    void ScanLine(int nCol, int nRow, int nColour, int nLength, int bOpen, int nExtra);
-    int AddIfRoom(int nStartCol, int nStartRow, int nGapCol, int nGapRow, int nColStep,
-                  int nRowStep, int nColour);
-    void AddCandidate(int nCol, int nRow);
-
-    int32_t m_nCandidates = 0;
-    int32_t m_nPriority = 0;
-    int m_bDoubleThreat = 0;
-    Candidate m_candidates[kMaxCandidates] = {};
-    int32_t m_nColour;
-    int32_t m_nOpponent;
-    int32_t m_nMoveCol;
-    int32_t m_nMoveRow;
-
-protected:
-    // From (m_nMoveCol, m_nMoveRow) on, column by column and row by row with
-    // wrap-around, to the first empty cell; (-1, -1) when there is none.
-    void WalkToEmptyCell();
+    int BestPriorityAfter(int nCol, int nRow, int nColour) override;
+    // The double-three test of CAiPlayer1.
+    int WouldMakeDoubleThree(int nColour) override;
 
 private:
-    // Think and BestPriorityAfter scan through a CGapIndex and sort with
-    // integer keys whenever the colours, the board and the list hold only the
-    // values that play produces; otherwise they take these straight versions,
-    // which scan cell by cell and sort through the record table.
-    void ThinkStraight();
-    int BestPriorityAfterStraight(int nCol, int nRow, int nColour);
     bool ListSortsByNumber() const;
     // The gaps of the index merged into the list in scan order, as
     // ScanPattern and AddCandidate would merge them.
     void MergeGaps(const CGapIndex& index);
 };
 
-// "A.I 1": scores every empty cell against the nine-cell window patterns, once
-// for its own colour and once for the opponent's, and takes the better of the
-// two best cells (the opponent's on a tie). It also holds the double-three
-// test that the game runs after every stone.
-class CAiPlayer1 : public CAiPlayer2 {
+// "A.I 1", as CRefAiPlayer1 describes it and with its answers and side
+// effects. BestCellFor and HasDoubleThree look windows up in the line tables
+// for white and black; for any other colour they are the straight player's
+// own.
+class CAiPlayer1 : public CRefAiPlayer1 {
 public:
     CAiPlayer1(int nCol, int nRow, int nColour);
-    void Think() override;
     ~CAiPlayer1() override;
 
-    // Best scored cell for the colour: the last appended of the highest
-    // scores; {0, -1, -1} when no empty cell scores above 0.
-    Candidate BestCellFor(int nColour);
-    void ScoreCell(int nCol, int nRow, int nColour);
-    void NormalizeWindow(int32_t window[9], int nColour);
-    int MatchWindow(const int32_t window[9]);
-
-    // TRUE (1) when more than two empty cells are three cells for nColour.
-    // Leaves m_bDoubleThreeMode set when it answers TRUE.
-    int HasDoubleThree(int nColour);
-    int IsThreeCell(int nCol, int nRow, int nColour);
-
-    int m_bDoubleThreeMode = 0;
-
-private:
-    // Sum of MatchWindow over the four lines through the cell.
-    int MatchAllLines(int nCol, int nRow, int nColour);
-    // The cell-by-cell versions, for colours other than white and black.
-    Candidate BestCellForStraight(int nColour);
-    int HasDoubleThreeStraight(int nColour);
+    Candidate BestCellFor(int nColour) override;
+    int HasDoubleThree(int nColour) override;
+    int WouldMakeDoubleThree(int nColour) override;
 };
 
 enum class AiPlayerKind { Ai1, Ai2 };

@@ -129,29 +129,3 @@ const LineTables& GetLineTables() {
     static const LineTables tables = BuildLineTables();
     return tables;
 }
-
-int MatchWindowRows(const int32_t window[9], bool bThreeMode) {
-    const auto matches = [window](const WindowPattern& pattern) {
-        for (int i = 0; i < 9; ++i) {
-            if (pattern.cells[i] != WINDOW_ANY && pattern.cells[i] != window[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    int nSum = 0;
-    if (bThreeMode) {
-        for (int r = kFirstThreeRow; r <= kLastThreeRow; ++r) {
-            if (matches(g_windowPatterns[r])) {
-                nSum += g_windowPatterns[r].nWeight;
-            }
-        }
-        return nSum;
-    }
-    for (const WindowPattern* p = g_windowPatterns; p->cells[0] != -1; ++p) {
-        if (matches(*p)) {
-            nSum += p->nWeight;
-        }
-    }
-    return nSum;
-}

@@ -3,9 +3,13 @@
 #include <cstdint>
 
 // Tables derived once from the pattern tables of Patterns.h, so that the
-// players look a whole window up instead of comparing it cell by cell. Each
-// entry is computed by the same matching code that the cell-by-cell
-// operations use, for every possible window.
+// players look a whole window up instead of comparing it cell by cell. The
+// gap starts come from StartsGap (LineTables.cpp), which restates ScanLine
+// and AddIfRoom on the six cells of one window; the window sums come from
+// adding each row's weight to every window that the row matches. Neither
+// runs the straight players' code: ai_diff_test holds the window sums
+// against CRefAiPlayer1::MatchWindow for every window, and the gap starts
+// against the straight players' scans on random positions and whole games.
 
 // "A.I 2": six cells along a scan direction, from the cell before a start
 // stone to four cells past it, two bits each, the cell before the start in
@@ -40,7 +44,3 @@ struct LineTables {
 };
 
 const LineTables& GetLineTables();
-
-// The sum of the weights of the rows of g_windowPatterns that the normalized
-// window matches: all rows, or only the three rows in double-three mode.
-int MatchWindowRows(const int32_t window[9], bool bThreeMode);

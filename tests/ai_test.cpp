@@ -51,7 +51,7 @@ Board Snapshot() {
     return board;
 }
 
-std::vector<Cell> ListedCells(const CAiPlayer2& player) {
+std::vector<Cell> ListedCells(const CRefAiPlayer2& player) {
     std::vector<Cell> cells;
     for (int i = 0; i < player.m_nCandidates; ++i) {
         cells.emplace_back(player.m_candidates[i].nCol, player.m_candidates[i].nRow);
@@ -76,7 +76,7 @@ void FillWithoutPatterns() {
     }
 }
 
-Cell MoveOf(const CAiPlayer2& player) {
+Cell MoveOf(const CRefAiPlayer2& player) {
     return {player.m_nMoveCol, player.m_nMoveRow};
 }
 

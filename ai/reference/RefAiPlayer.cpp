@@ -11,27 +11,21 @@
 
 namespace {
 
-constexpr int kNoGap = 20;
-constexpr int kUrgentBound = 10;
-constexpr int kOwnColourBonus = 1000;
-constexpr int kThreeWeight = 20000;
-constexpr const char* kMsgListFull = "오류!!";
-
 // The record tables sort candidates through their text fields: value,
 // column, row.
-void AppendCandidate(CRecordTable& table, const RefCandidate& candidate) {
+void AppendCandidate(CRecordTable& table, const Candidate& candidate) {
     std::snprintf(table.m_fieldBuf[0], 12, "%d", candidate.nValue);
     std::snprintf(table.m_fieldBuf[1], 12, "%d", candidate.nCol);
     std::snprintf(table.m_fieldBuf[2], 12, "%d", candidate.nRow);
     table.Append();
 }
 
-RefCandidate CurrentCandidate(const CRecordTable& table) {
+Candidate CurrentCandidate(const CRecordTable& table) {
     return {std::atoi(table.m_fieldBuf[0]), std::atoi(table.m_fieldBuf[1]),
             std::atoi(table.m_fieldBuf[2])};
 }
 
-void AppendList(CRecordTable& table, const RefCandidate* candidates, int nCount) {
+void AppendList(CRecordTable& table, const Candidate* candidates, int nCount) {
     for (int i = 0; i < nCount; ++i) {
         AppendCandidate(table, candidates[i]);
     }
@@ -129,7 +123,7 @@ void CRefAiPlayer2::Think() {
 
     CRecordTable tried(&g_dolSchema, nullptr, 0, 0);
     for (int bMore = 1; bMore;) {
-        const RefCandidate cell = CurrentCandidate(listed);
+        const Candidate cell = CurrentCandidate(listed);
         if (nBest < kUrgentBound && cell.nValue != nBest) {
             break;
         }
@@ -144,7 +138,7 @@ void CRefAiPlayer2::Think() {
     } else {
         tried.MoveFirst(1);
     }
-    const RefCandidate move = CurrentCandidate(tried);
+    const Candidate move = CurrentCandidate(tried);
     m_nMoveCol = move.nCol;
     m_nMoveRow = move.nRow;
 }
@@ -180,7 +174,7 @@ void CRefAiPlayer2::ScanPattern(int nType) {
     if (nType < 0 || nType >= kRefLinePatternTypeCount) {
         return;
     }
-    const RefLinePatternType& type = kRefLinePatternTypes[nType];
+    const LinePatternType& type = kRefLinePatternTypes[nType];
     const int nColour = type.bOwn ? m_nColour : m_nOpponent;
     for (int nCol = 0; nCol < BOARD_SIZE; ++nCol) {
         for (int nRow = 0; nRow < BOARD_SIZE; ++nRow) {
@@ -192,7 +186,7 @@ void CRefAiPlayer2::ScanPattern(int nType) {
 }
 
 void CRefAiPlayer2::ScanLine(int nCol, int nRow, int nColour, int nLength, int bOpen, int nExtra) {
-    for (const RefDirection& d : kRefScanDirections) {
+    for (const Direction& d : kRefScanDirections) {
         const int dc = d.nColStep;
         const int dr = d.nRowStep;
         int nRun = 0;
@@ -243,7 +237,7 @@ int CRefAiPlayer2::AddIfRoom(int nStartCol, int nStartRow, int nGapCol, int nGap
 
 void CRefAiPlayer2::AddCandidate(int nCol, int nRow) {
     for (int i = 0; i < m_nCandidates; ++i) {
-        RefCandidate& entry = m_candidates[i];
+        Candidate& entry = m_candidates[i];
         if (entry.nCol == nCol && entry.nRow == nRow) {
             if (entry.nValue != m_nPriority) {
                 if (entry.nValue < kUrgentBound && m_nPriority < kUrgentBound) {
@@ -254,7 +248,7 @@ void CRefAiPlayer2::AddCandidate(int nCol, int nRow) {
             return;
         }
     }
-    if (m_nCandidates >= kRefMaxCandidates) {
+    if (m_nCandidates >= kMaxCandidates) {
         ShowMessage(kMsgListFull);
         m_nCandidates = 1;
         return;
@@ -272,18 +266,18 @@ CRefAiPlayer1::CRefAiPlayer1(int nCol, int nRow, int nColour) : CRefAiPlayer2(nC
 CRefAiPlayer1::~CRefAiPlayer1() = default;
 
 void CRefAiPlayer1::Think() {
-    const RefCandidate own = BestCellFor(m_nColour);
-    const RefCandidate other = BestCellFor(m_nOpponent);
+    const Candidate own = BestCellFor(m_nColour);
+    const Candidate other = BestCellFor(m_nOpponent);
     if (own.nValue <= 0 && other.nValue <= 0) {
         WalkToEmptyCell();
         return;
     }
-    const RefCandidate& move = own.nValue > other.nValue ? own : other;
+    const Candidate& move = own.nValue > other.nValue ? own : other;
     m_nMoveCol = move.nCol;
     m_nMoveRow = move.nRow;
 }
 
-RefCandidate CRefAiPlayer1::BestCellFor(int nColour) {
+Candidate CRefAiPlayer1::BestCellFor(int nColour) {
     m_nCandidates = 0;
     for (int nRow = 0; nRow < BOARD_SIZE; ++nRow) {
         for (int nCol = 0; nCol < BOARD_SIZE; ++nCol) {
@@ -304,7 +298,7 @@ RefCandidate CRefAiPlayer1::BestCellFor(int nColour) {
 
 int CRefAiPlayer1::MatchAllLines(int nCol, int nRow, int nColour) {
     int nTotal = 0;
-    for (const RefDirection& d : kRefWindowDirections) {
+    for (const Direction& d : kRefWindowDirections) {
         int32_t window[9];
         for (int i = 0; i < 9; ++i) {
             const int nSteps = 4 - i;
@@ -328,7 +322,7 @@ void CRefAiPlayer1::ScoreCell(int nCol, int nRow, int nColour) {
     }
     // BestCellFor scores each empty cell once into an emptied list, so the
     // list cannot fill; the guard only protects direct callers.
-    if (m_nCandidates >= kRefMaxCandidates) {
+    if (m_nCandidates >= kMaxCandidates) {
         return;
     }
     m_candidates[m_nCandidates] = {nTotal, nCol, nRow};
@@ -338,17 +332,17 @@ void CRefAiPlayer1::ScoreCell(int nCol, int nRow, int nColour) {
 void CRefAiPlayer1::NormalizeWindow(int32_t window[9], int nColour) {
     for (int i = 0; i < 9; ++i) {
         if (window[i] == nColour) {
-            window[i] = REF_WINDOW_STONE;
+            window[i] = WINDOW_STONE;
         } else if (window[i] != CELL_EMPTY) {
-            window[i] = REF_WINDOW_ANY;
+            window[i] = WINDOW_ANY;
         }
     }
 }
 
 int CRefAiPlayer1::MatchWindow(const int32_t window[9]) {
-    const auto matches = [window](const RefWindowPattern& pattern) {
+    const auto matches = [window](const WindowPattern& pattern) {
         for (int i = 0; i < 9; ++i) {
-            if (pattern.cells[i] != REF_WINDOW_ANY && pattern.cells[i] != window[i]) {
+            if (pattern.cells[i] != WINDOW_ANY && pattern.cells[i] != window[i]) {
                 return false;
             }
         }
@@ -363,7 +357,7 @@ int CRefAiPlayer1::MatchWindow(const int32_t window[9]) {
         }
         return nSum;
     }
-    for (const RefWindowPattern* p = g_refWindowPatterns; p->cells[0] != -1; ++p) {
+    for (const WindowPattern* p = g_refWindowPatterns; p->cells[0] != -1; ++p) {
         if (matches(*p)) {
             nSum += p->nWeight;
         }

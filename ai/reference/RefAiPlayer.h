@@ -1,22 +1,36 @@
 #pragma once
 
-// The straight version of both computer players, kept for tests and
-// benchmarks only: every scan visits all cells, every sort goes through the
-// record table's text keys, and every look-ahead rescans the whole board. The
-// fast players in ai/ must answer exactly as these do.
+// The straight version of both computer players: every scan visits all
+// cells, every sort goes through the record table's text keys, and every
+// look-ahead rescans the whole board. The fast players in ai/ derive from
+// these, override only the operations they speed up, and hand every input
+// that their fast path does not serve back to these operations; tests hold
+// the fast answers and side effects against a plain object of these classes.
 
 #include <cstdint>
 
 // One cell that a computer player considers, with the number that ranks it:
-// for CRefAiPlayer2 a pattern priority (0 most urgent .. 19), for CRefAiPlayer1 a
-// window score (greater than 0).
-struct RefCandidate {
+// for "A.I 2" a pattern priority (0 most urgent .. 19), for "A.I 1" a window
+// score (greater than 0).
+struct Candidate {
     int32_t nValue;
     int32_t nCol;
     int32_t nRow;
 };
 
-inline constexpr int kRefMaxCandidates = 361;
+inline constexpr int kMaxCandidates = 361;
+
+// BestPriorityAfter's answer when the scan finds no gap.
+inline constexpr int kNoGap = 20;
+// Priorities below this are urgent: Think tries only the most urgent cells,
+// and one cell that is the gap of two urgent types is a double threat.
+inline constexpr int kUrgentBound = 10;
+// Added to the score of a cell for the player's own colour.
+inline constexpr int kOwnColourBonus = 1000;
+// The window sum in double-three mode of a cell that makes a three.
+inline constexpr int kThreeWeight = 20000;
+// The message of AddCandidate when the list is full.
+inline constexpr const char* kMsgListFull = "오류!!";
 
 // "A.I 2": ranks the gaps of twenty line patterns by urgency and tries the
 // most urgent ones one stone ahead, for either colour.
@@ -43,8 +57,8 @@ public:
     virtual void ScanPattern(int nType);
 
     void ChooseMove();
-    int BestPriorityAfter(int nCol, int nRow, int nColour);
-    int WouldMakeDoubleThree(int nColour);
+    virtual int BestPriorityAfter(int nCol, int nRow, int nColour);
+    virtual int WouldMakeDoubleThree(int nColour);
 
     void ScanLine(int nCol, int nRow, int nColour, int nLength, int bOpen, int nExtra);
     int AddIfRoom(int nStartCol, int nStartRow, int nGapCol, int nGapRow, int nColStep,
@@ -54,7 +68,7 @@ public:
     int32_t m_nCandidates = 0;
     int32_t m_nPriority = 0;
     int m_bDoubleThreat = 0;
-    RefCandidate m_candidates[kRefMaxCandidates] = {};
+    Candidate m_candidates[kMaxCandidates] = {};
     int32_t m_nColour;
     int32_t m_nOpponent;
     int32_t m_nMoveCol;
@@ -78,14 +92,14 @@ public:
 
     // Best scored cell for the colour: the last appended of the highest
     // scores; {0, -1, -1} when no empty cell scores above 0.
-    RefCandidate BestCellFor(int nColour);
+    virtual Candidate BestCellFor(int nColour);
     void ScoreCell(int nCol, int nRow, int nColour);
     void NormalizeWindow(int32_t window[9], int nColour);
     int MatchWindow(const int32_t window[9]);
 
     // TRUE (1) when more than two empty cells are three cells for nColour.
     // Leaves m_bDoubleThreeMode set when it answers TRUE.
-    int HasDoubleThree(int nColour);
+    virtual int HasDoubleThree(int nColour);
     int IsThreeCell(int nCol, int nRow, int nColour);
 
     int m_bDoubleThreeMode = 0;

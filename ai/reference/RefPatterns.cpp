@@ -1,13 +1,13 @@
 #include "ai/reference/RefPatterns.h"
 
-const RefDirection kRefScanDirections[8] = {
+const Direction kRefScanDirections[8] = {
     {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},
 };
 
-const RefDirection kRefWindowDirections[4] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}};
+const Direction kRefWindowDirections[4] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}};
 
 // clang-format off
-const RefLinePatternType kRefLinePatternTypes[kRefLinePatternTypeCount] = {
+const LinePatternType kRefLinePatternTypes[kRefLinePatternTypeCount] = {
     // own  n  open  extra
     {1, 4, 0, 0},  //  0  ? x x x x G
     {0, 4, 0, 0},  //  1  ? o o o o G
@@ -31,7 +31,7 @@ const RefLinePatternType kRefLinePatternTypes[kRefLinePatternTypeCount] = {
     {0, 1, 1, 0},  // 19  . o G
 };
 
-const RefWindowPattern g_refWindowPatterns[kRefWindowPatternCount + 1] = {
+const WindowPattern g_refWindowPatterns[kRefWindowPatternCount + 1] = {
     //  +4 +3 +2 +1  E -1 -2 -3 -4    weight
     {{ 1, 1, 1, 1, 0, 2, 2, 2, 2}, 100000},  //  0
     {{ 2, 2, 2, 2, 0, 1, 1, 1, 1}, 100000},  //  1

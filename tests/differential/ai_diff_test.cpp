@@ -354,7 +354,7 @@ TEST_P(AiDiffTest, LookAheadAndScoringMatchTheReference) {
             Restore(p.board);
             CRefAiPlayer1 ref(p.nCol, p.nRow, p.nColour);
             CAiPlayer1 fast(p.nCol, p.nRow, p.nColour);
-            const RefCandidate want = ref.BestCellFor(colour);
+            const Candidate want = ref.BestCellFor(colour);
             const Candidate got = fast.BestCellFor(colour);
             ASSERT_EQ(std::to_string(got.nValue) + "@" + std::to_string(got.nCol) + "," +
                           std::to_string(got.nRow),
