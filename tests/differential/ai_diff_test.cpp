@@ -16,6 +16,7 @@
 #include "ai/LineTables.h"
 #include "ai/reference/RefAiPlayer.h"
 #include "ai/reference/RefAiWar.h"
+#include "ai/reference/RefPatterns.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "support/RecordingHooks.h"
@@ -34,7 +35,8 @@ void Restore(const Board& board) {
     std::memcpy(g_board, board.data(), BOARD_CELLS);
 }
 
-// Row by row, column left to right: X black, O white, . empty.
+// Row by row, column left to right: X black, O white, . empty, # any other
+// code.
 std::string BoardText(const Board& board) {
     std::ostringstream out;
     out << "   ";
@@ -46,7 +48,10 @@ std::string BoardText(const Board& board) {
         out << (r < 10 ? " " : "") << r << ' ';
         for (int c = 0; c < BOARD_SIZE; ++c) {
             const int cell = board[CellIndex(c, r)];
-            out << (cell == CELL_BLACK ? 'X' : cell == CELL_WHITE ? 'O' : '.');
+            out << (cell == CELL_BLACK   ? 'X'
+                    : cell == CELL_WHITE ? 'O'
+                    : cell == CELL_EMPTY ? '.'
+                                         : '#');
         }
         out << '\n';
     }
@@ -66,7 +71,11 @@ struct Position {
 std::string Describe(const Position& p) {
     std::ostringstream out;
     out << "kind " << p.kind << ", seed " << p.nSeed << ", cell " << p.nCol << "," << p.nRow
-        << ", colour " << (p.nColour == CELL_BLACK ? "black (X)" : "white (O)") << "\n"
+        << ", colour "
+        << (p.nColour == CELL_BLACK   ? "black (X)"
+            : p.nColour == CELL_WHITE ? "white (O)"
+                                      : std::to_string(p.nColour))
+        << "\n"
         << BoardText(p.board);
     return out.str();
 }
@@ -408,6 +417,258 @@ INSTANTIATE_TEST_SUITE_P(Positions, AiDiffTest,
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return std::string(kKindNames[static_cast<int>(info.param)]);
                          });
+
+// ------------------------------------------------------------ odd inputs
+//
+// Inputs that play never produces, which the fast players hand to the
+// straight operations: colours other than white and black, board codes
+// other than the three cell codes, and carried lists that do not sort by
+// number or whose count lies outside the list.
+
+// The whole object, whatever its count: every entry of the list.
+template <class Player>
+std::string FullStateOf(const Player& player) {
+    std::ostringstream out;
+    out << "move " << player.m_nMoveCol << "," << player.m_nMoveRow << " count "
+        << player.m_nCandidates << " threat " << player.m_bDoubleThreat << " priority "
+        << player.m_nPriority;
+    if constexpr (requires { player.m_bDoubleThreeMode; }) {
+        out << " three mode " << player.m_bDoubleThreeMode;
+    }
+    out << " list";
+    for (const Candidate& e : player.m_candidates) {
+        out << ' ' << e.nValue << '@' << e.nCol << ',' << e.nRow;
+    }
+    return out.str();
+}
+
+std::string CandidateText(const Candidate& c) {
+    return std::to_string(c.nValue) + "@" + std::to_string(c.nCol) + "," + std::to_string(c.nRow);
+}
+
+class AiOddInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearBoard(); }
+    void TearDown() override { ClearBoard(); }
+
+    // A reference and a fast player of the position, with nColour to move,
+    // each set up by prepare and then given op: the same answer, the same
+    // object afterwards, the same messages and the board as before.
+    template <class Ref, class Fast, class Prepare, class Op>
+    void ExpectAlike(const Position& p, int nColour, Prepare prepare, Op op,
+                     const std::string& what) {
+        Restore(p.board);
+        Ref ref(p.nCol, p.nRow, nColour);
+        prepare(ref);
+        hooks.messages.clear();
+        const std::string want = op(ref) + "\n" + FullStateOf(ref);
+        const std::vector<std::string> wantMessages = hooks.messages;
+        ASSERT_EQ(Snapshot(), p.board) << what << "\n" << Describe(p);
+
+        Fast fast(p.nCol, p.nRow, nColour);
+        prepare(fast);
+        hooks.messages.clear();
+        const std::string got = op(fast) + "\n" + FullStateOf(fast);
+        ASSERT_EQ(got, want) << what << ", colour " << nColour << "\n" << Describe(p);
+        ASSERT_EQ(hooks.messages, wantMessages) << what << "\n" << Describe(p);
+        ASSERT_EQ(Snapshot(), p.board) << what << "\n" << Describe(p);
+    }
+
+    // Every operation of both players for a player colour and a colour
+    // asked about, from a list that prepare carries in.
+    template <class Prepare>
+    void ExpectAllAlike(const Position& p, int nColour, int nAsked, Prepare prepare,
+                        const std::string& what, bool bChooses = true) {
+        const auto none = [](auto&) {};
+        ExpectAlike<CRefAiPlayer2, CAiPlayer2>(
+            p, nColour, prepare,
+            [](auto& player) {
+                player.Think();
+                return std::string("Think");
+            },
+            what);
+        if (bChooses) {
+            ExpectAlike<CRefAiPlayer2, CAiPlayer2>(
+                p, nColour, prepare,
+                [](auto& player) {
+                    player.ChooseMove();
+                    return std::string("ChooseMove");
+                },
+                what);
+        }
+        ExpectAlike<CRefAiPlayer1, CAiPlayer1>(
+            p, nColour, none,
+            [](auto& player) {
+                player.ChooseMove();
+                return std::string("ChooseMove");
+            },
+            what);
+        for (const int nCell : {CellIndex(p.nCol, p.nRow), 0, BOARD_CELLS - 1, BOARD_CELLS / 2}) {
+            const int c = nCell / BOARD_SIZE;
+            const int r = nCell % BOARD_SIZE;
+            ExpectAlike<CRefAiPlayer2, CAiPlayer2>(
+                p, nColour, prepare,
+                [&](auto& player) {
+                    return std::to_string(player.BestPriorityAfter(c, r, nAsked));
+                },
+                what + ", BestPriorityAfter(" + std::to_string(c) + "," + std::to_string(r) + "," +
+                    std::to_string(nAsked) + ")");
+        }
+        ExpectAlike<CRefAiPlayer1, CAiPlayer1>(
+            p, nColour, prepare,
+            [&](auto& player) { return CandidateText(player.BestCellFor(nAsked)); },
+            what + ", BestCellFor(" + std::to_string(nAsked) + ")");
+        ExpectAlike<CRefAiPlayer1, CAiPlayer1>(
+            p, CELL_WHITE, none,
+            [&](auto& player) { return std::to_string(player.HasDoubleThree(nAsked)); },
+            what + ", HasDoubleThree(" + std::to_string(nAsked) + ")");
+    }
+
+    CRecordingHooks hooks;
+};
+
+constexpr uint32_t kOddPositions = 40;
+constexpr Kind kOddKinds[] = {Kind::Sparse, Kind::Middle, Kind::Lines, Kind::Bait};
+
+Position OddPosition(uint32_t nSeed) {
+    return MakePosition(kOddKinds[nSeed % std::size(kOddKinds)], nSeed);
+}
+
+// CELL_OFFBOARD is what GetCell answers beside the board, so as a colour it
+// makes runs that leave the board.
+constexpr int kOddColours[] = {CELL_EMPTY, CELL_OFFBOARD, 7, -1, 255};
+
+TEST_F(AiOddInputTest, ColoursOtherThanWhiteAndBlackMatchTheReference) {
+    const auto none = [](auto&) {};
+    for (uint32_t seed = 0; seed < kOddPositions; ++seed) {
+        const Position p = OddPosition(seed);
+        for (const int colour : kOddColours) {
+            const std::string what = "colour " + std::to_string(colour);
+            // As the player's own colour, and as the colour asked about.
+            ExpectAllAlike(p, colour, p.nColour, none, what + " to move");
+            ExpectAllAlike(p, p.nColour, colour, none, what + " asked");
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// Codes that only a damaged board holds, now and then the players' own odd
+// colour as well.
+TEST_F(AiOddInputTest, BoardCodesOutsideTheCellCodesMatchTheReference) {
+    const auto none = [](auto&) {};
+    constexpr int kCodes[] = {CELL_OFFBOARD, 4, 7, 200, 255};
+    for (uint32_t seed = 0; seed < kOddPositions; ++seed) {
+        Position p = OddPosition(seed);
+        CDice dice(seed + 4242);
+        for (int i = 1 + dice.Below(6); i > 0; --i) {
+            // Next to a stone as a rule, where the scans meet it.
+            int cell = dice.Below(BOARD_CELLS);
+            for (int k = 0; k < BOARD_CELLS && p.board[static_cast<size_t>(cell)] == CELL_EMPTY;
+                 ++k) {
+                cell = (cell + 1) % BOARD_CELLS;
+            }
+            cell = std::min(cell + (dice.Chance(50) ? 1 : 0), BOARD_CELLS - 1);
+            p.board[static_cast<size_t>(cell)] =
+                static_cast<unsigned char>(kCodes[dice.Below(std::size(kCodes))]);
+        }
+        const int colour = dice.Chance(20) ? 7 : p.nColour;
+        ExpectAllAlike(p, colour, OppositeColour(colour), none,
+                       "odd codes, colour " + std::to_string(colour));
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// The carried lists that the fast Think does not sort by number: values
+// below 0 or beyond eight digits, cells beside the board, and a count below
+// 0, which only Think on a position without gaps survives (a gap would be
+// written before the list, and the trial stone of ChooseMove may make one).
+// The look-ahead and the scoring start their own lists, so they also take a
+// count beyond the list.
+struct OddList {
+    const char* name;
+    int nCount;      // -1: the count of the entries below
+    int32_t nValue;  // of every entry; kCellValue: a priority by the cell
+    int nColOffset;  // added to the column of every entry
+    bool bThinks;    // Think takes this list too
+};
+
+constexpr int32_t kCellValue = -12345;
+
+const OddList kOddLists[] = {
+    {"values below 0", -1, -3, 0, true},
+    {"values beyond eight digits", -1, 123456789, 0, true},
+    {"cells beside the board", -1, kCellValue, BOARD_SIZE, true},
+    {"cells before the board", -1, kCellValue, -BOARD_SIZE - 1, true},
+    {"count below 0", -7, kCellValue, 0, true},
+    {"count one beyond the list", kMaxCandidates + 1, kCellValue, 0, false},
+    {"count far beyond the list", 1 << 20, kCellValue, 0, false},
+};
+
+// A board on which no line pattern finds a gap: empty, or full without a
+// line of three.
+Position GaplessPosition(uint32_t nSeed) {
+    Position p = OddPosition(nSeed);
+    for (int c = 0; c < BOARD_SIZE; ++c) {
+        for (int r = 0; r < BOARD_SIZE; ++r) {
+            p.board[CellIndex(c, r)] =
+                static_cast<unsigned char>(nSeed % 2 == 0 ? CELL_EMPTY : 1 + (c / 2 + r) % 2);
+        }
+    }
+    return p;
+}
+
+TEST_F(AiOddInputTest, CarriedListsThatDoNotSortByNumberMatchTheReference) {
+    for (const OddList& list : kOddLists) {
+        for (uint32_t seed = 0; seed < kOddPositions; ++seed) {
+            const Position p = list.nCount < 0 ? GaplessPosition(seed) : OddPosition(seed);
+            if (list.nCount < 0) {
+                Restore(p.board);
+                CRefAiPlayer2 scan(p.nCol, p.nRow, p.nColour);
+                for (int t = 0; t < kRefLinePatternTypeCount; ++t) {
+                    scan.ScanPattern(t);
+                }
+                ASSERT_EQ(scan.m_nCandidates, 0) << Describe(p);
+            }
+            CDice dice(seed + 99);
+            const int nEntries = 1 + dice.Below(60);
+            Candidate entries[kMaxCandidates];
+            for (Candidate& e : entries) {
+                const int cell = dice.Below(BOARD_CELLS);
+                e = {list.nValue == kCellValue ? dice.Below(25) : list.nValue,
+                     cell / BOARD_SIZE + list.nColOffset, cell % BOARD_SIZE};
+            }
+            const auto carry = [&](auto& player) {
+                std::copy(std::begin(entries), std::end(entries), player.m_candidates);
+                player.m_nCandidates = list.nCount == -1 ? nEntries : list.nCount;
+            };
+            const std::string what = std::string("carried list: ") + list.name;
+            if (list.bThinks) {
+                ExpectAllAlike(p, p.nColour, OppositeColour(p.nColour), carry, what,
+                               list.nCount >= 0);
+            } else {
+                const int c = dice.Below(BOARD_SIZE);
+                const int r = dice.Below(BOARD_SIZE);
+                ExpectAlike<CRefAiPlayer2, CAiPlayer2>(
+                    p, p.nColour, carry,
+                    [&](auto& player) {
+                        return std::to_string(player.BestPriorityAfter(c, r, p.nColour));
+                    },
+                    what + ", BestPriorityAfter");
+                ExpectAlike<CRefAiPlayer1, CAiPlayer1>(
+                    p, p.nColour, carry,
+                    [&](auto& player) { return CandidateText(player.BestCellFor(p.nColour)); },
+                    what + ", BestCellFor");
+            }
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
 
 // The position of a game transcript before its line n: stones as the lines
 // place them, two taken back after each refusal; with the current cell and
