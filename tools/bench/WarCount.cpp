@@ -1,11 +1,16 @@
 // duvo-war: plays one A.I War from a given opening, with the players of ai/
 // ("fast") or the straight reference players ("reference"), and prints it
 // line by line. tools/callgrind.sh counts the instructions of PlayOneAiWar.
+//
+// --signature prints the signature of all 361 A.I Wars that
+// tests/data/aiwar.signature keeps; --transcripts prints those games as
+// duvo-match would, one after the other, to see which of them changed.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "WarSignature.h"
 #include "ai/reference/RefAiWar.h"
 
 [[gnu::noinline]] std::vector<std::string> PlayOneAiWar(bool bReference, int nCol, int nRow) {
@@ -13,6 +18,14 @@
 }
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--signature") == 0) {
+        std::printf("%s\n", AiWarSignature().c_str());
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--transcripts") == 0) {
+        std::fputs(AllAiWarTranscripts().c_str(), stdout);
+        return 0;
+    }
     int nCol = -1;
     int nRow = -1;
     char comma = 0;
@@ -20,7 +33,9 @@ int main(int argc, char** argv) {
         argc == 3 && (std::strcmp(argv[1], "fast") == 0 || std::strcmp(argv[1], "reference") == 0);
     if (!bKnown || std::sscanf(argv[2], "%d%c%d", &nCol, &comma, &nRow) != 3 || comma != ',' ||
         nCol < 0 || nCol > 18 || nRow < 0 || nRow > 18) {
-        std::fprintf(stderr, "usage: duvo-war fast|reference C,R   (C and R from 0 to 18)\n");
+        std::fprintf(stderr,
+                     "usage: duvo-war fast|reference C,R   (C and R from 0 to 18)\n"
+                     "       duvo-war --signature | --transcripts\n");
         return 2;
     }
     for (const std::string& line : PlayOneAiWar(argv[1][0] == 'r', nCol, nRow)) {

@@ -1,0 +1,69 @@
+#include "WarSignature.h"
+
+#include <cstdio>
+
+#include "game/Board.h"
+#include "game/Game.h"
+
+namespace {
+
+const char* ColourWord(int nColour) {
+    return nColour == CELL_BLACK ? "black" : "white";
+}
+
+std::string CellText(int nCol, int nRow) {
+    return std::to_string(nCol) + "," + std::to_string(nRow);
+}
+
+class CTranscript final : public CGameObserver {
+public:
+    void OnOpeningStone(int nCol, int nRow) override {
+        text += "opening " + CellText(nCol, nRow) + "\n";
+    }
+    void OnStonePlaced(int nCol, int nRow, int nColour) override {
+        text += std::string(ColourWord(nColour)) + " " + CellText(nCol, nRow) + "\n";
+    }
+    void OnMessage(GameMessage message, const char* /*text*/) override {
+        if (message == GameMessage::DoubleThree) {
+            text += "refused\n";
+        }
+    }
+
+    std::string text;
+};
+
+}  // namespace
+
+std::string AiWarTranscript(int nOpenCol, int nOpenRow) {
+    CTranscript transcript;
+    CGame game(&transcript);
+    const GameResult result = game.OnAiWar(nOpenCol, nOpenRow);
+    if (result.nFaultColour != CELL_EMPTY) {
+        transcript.text += std::string("fault ") + ColourWord(result.nFaultColour) + " " +
+                           result.faultReason + "\n";
+    }
+    transcript.text += std::string("result ") +
+                       (result.nWinner == CELL_EMPTY ? "draw" : ColourWord(result.nWinner)) + "\n";
+    return transcript.text;
+}
+
+std::string AllAiWarTranscripts() {
+    std::string all;
+    for (int c = 0; c < BOARD_SIZE; ++c) {
+        for (int r = 0; r < BOARD_SIZE; ++r) {
+            all += AiWarTranscript(c, r);
+        }
+    }
+    return all;
+}
+
+std::string AiWarSignature() {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : AllAiWarTranscripts()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
