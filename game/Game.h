@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,10 +68,10 @@ public:
     virtual void OnReplayStopped() {}
 };
 
-// One answer of a player in a computer game. A fault loses the game for the
-// side that gave it (used by engines driven from outside).
+// One answer of a player in a computer game. A fault or a time-out loses the
+// game for the side that gave it (used by engines driven from outside).
 struct PlayerAnswer {
-    enum Kind { Move, Fault } kind = Move;
+    enum Kind { Move, Fault, Timeout } kind = Move;
     int nCol = -1;
     int nRow = -1;
     std::string reason;
@@ -110,10 +111,21 @@ public:
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 };
 
+// How a computer game ended.
+enum class GameEnd {
+    Five,
+    Fault,         // an answer that is no move on an empty cell
+    Timeout,       // a player out of time
+    BoardFull,     // a draw
+    Repetition,    // a draw: a stone refused again in a position seen before
+    RequestLimit,  // a draw: kMaxRequests answers without an end
+};
+
 struct GameResult {
     int nWinner = CELL_EMPTY;  // CELL_BLACK, CELL_WHITE, or CELL_EMPTY for a draw
     int nFaultColour = CELL_EMPTY;
     std::string faultReason;
+    GameEnd end = GameEnd::BoardFull;
 };
 
 // The flow of one game without its window: the move history, the current
@@ -166,7 +178,11 @@ public:
     GameResult OnAiWar();
     // The same from a given opening stone.
     GameResult OnAiWar(int nOpenCol, int nOpenRow);
-    // The same loop with any two players.
+    // The same loop with any two players. A side whose stone was refused is
+    // asked again; the game is drawn when a side, asked in a position it was
+    // asked in before, answers a stone already refused there, or after
+    // kMaxRequests answers.
+    static constexpr int kMaxRequests = 4 * BOARD_CELLS;
     GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
 
     int GetMoveCount() const { return m_nMoves; }
@@ -188,12 +204,12 @@ private:
     void RemoveLastMove();
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
-    bool RepeatsEarlierState(int nSideToMove);
+    std::vector<int> CurrentState(int nSideToMove) const;
 
     std::vector<MoveRecord> m_opening;
     CGameObserver m_silent;
     CGameObserver* m_observer;
-    // States of this game seen before a player was asked: history, current
-    // cell and side to move.
-    std::set<std::vector<int>> m_seenStates;
+    // The states of this game in which a computer player's stone was refused
+    // (history, current cell and side to move), with the cells refused there.
+    std::map<std::vector<int>, std::set<int>> m_seenStates;
 };
