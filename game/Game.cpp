@@ -271,13 +271,13 @@ GameResult CGame::OnAiWar(int nOpenCol, int nOpenRow) {
 }
 
 GameResult CGame::PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
-                                   CMoveSource& white) {
+                                   CMoveSource& white, int nMaxRequests) {
     NewGame();
-    return RunComputerGame(nOpenCol, nOpenRow, black, white);
+    return RunComputerGame(nOpenCol, nOpenRow, black, white, nMaxRequests);
 }
 
 GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
-                                  CMoveSource& white) {
+                                  CMoveSource& white, int nMaxRequests) {
     m_nTurn = CELL_WHITE;
     m_bPlaying = 0;
     // With the settings of a person playing white the reset has put an
@@ -295,7 +295,7 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
             result.end = GameEnd::BoardFull;
             return result;
         }
-        if (nRequests == kMaxRequests) {
+        if (nRequests == nMaxRequests) {
             EndInDraw(GameMessage::Repetition);
             result.end = GameEnd::RequestLimit;
             return result;

@@ -118,7 +118,7 @@ enum class GameEnd {
     Timeout,       // a player out of time
     BoardFull,     // a draw
     Repetition,    // a draw: a stone refused again in a position seen before
-    RequestLimit,  // a draw: kMaxRequests answers without an end
+    RequestLimit,  // a draw: the answers one game allows without an end
 };
 
 struct GameResult {
@@ -181,9 +181,10 @@ public:
     // The same loop with any two players. A side whose stone was refused is
     // asked again; the game is drawn when a side, asked in a position it was
     // asked in before, answers a stone already refused there, or after
-    // kMaxRequests answers.
+    // nMaxRequests answers (no game without refusals needs more than 360).
     static constexpr int kMaxRequests = 4 * BOARD_CELLS;
-    GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+    GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
+                                int nMaxRequests = kMaxRequests);
 
     int GetMoveCount() const { return m_nMoves; }
     const std::vector<MoveRecord>& GetMoves() const { return m_moves; }
@@ -200,7 +201,8 @@ public:
     int m_nReplayPos = 0;
 
 private:
-    GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+    GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
+                               int nMaxRequests = kMaxRequests);
     void RemoveLastMove();
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
