@@ -89,8 +89,6 @@ public:
     virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
 
-enum class AiPlayerKind;
-
 // A built-in player of any kind.
 class CAiSource final : public CMoveSource {
 public:

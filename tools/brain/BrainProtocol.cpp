@@ -6,6 +6,7 @@
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
+#include "game/Game.h"
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
 #include "tools/common/Text.h"
@@ -54,10 +55,6 @@ bool ParseFields(std::string_view text, int nCount, int* fields) {
         }
     }
     return true;
-}
-
-bool OnBoard(int nCol, int nRow) {
-    return GetCell(nCol, nRow) != CELL_OFFBOARD;
 }
 
 std::string CellText(int nCol, int nRow) {
@@ -133,15 +130,12 @@ CBrainProtocol::CBrainProtocol(AiPlayerKind player) : m_player(player) {}
 
 std::string CBrainProtocol::AboutLine() const {
     const char* name = "";
-    switch (m_player) {
-        case AiPlayerKind::Ai1:
-            name = "Duvo A.I 1";
-            break;
-        case AiPlayerKind::Ai2:
-            name = "Duvo A.I 2";
-            break;
+    for (const ComputerPlayer& player : kComputerPlayers) {
+        if (player.kind == m_player) {
+            name = player.name;
+        }
     }
-    return std::string("name=\"") + name + "\", version=\"" + kDuvoVersion +
+    return std::string("name=\"Duvo ") + name + "\", version=\"" + kDuvoVersion +
            "\", author=\"Duvo team\", country=\"KR\"";
 }
 
@@ -295,7 +289,7 @@ bool CBrainProtocol::ParseCellArgs(const char* command, std::string_view args, i
     }
     nCol = cell[0];
     nRow = cell[1];
-    if (!OnBoard(nCol, nRow)) {
+    if (!IsOnBoard(nCol, nRow)) {
         out.push_back("ERROR " + CellText(nCol, nRow) + " is off the board");
         return false;
     }
@@ -349,7 +343,7 @@ void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::str
         m_boardError = "ERROR malformed BOARD line, expected X,Y,F";
     } else {
         stone = {fields[0], fields[1], fields[2]};
-        if (!OnBoard(stone.nCol, stone.nRow)) {
+        if (!IsOnBoard(stone.nCol, stone.nRow)) {
             m_boardError =
                 "ERROR BOARD stone " + CellText(stone.nCol, stone.nRow) + " is off the board";
         } else if (stone.nField < 1 || stone.nField > 3) {
@@ -450,7 +444,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
         nMoveRow = move.nRow;
     }
 
-    if (!OnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
+    if (!IsOnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
         out.push_back("ERROR the player found no move");
         return;
     }

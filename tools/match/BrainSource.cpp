@@ -409,7 +409,7 @@ PlayerAnswer CBrainSource::NextMove(const CGame& game, int nColour) {
     if (answer.kind == PlayerAnswer::Move) {
         m_bKnowsPosition = true;
         m_known = std::move(history);
-        if (GetCell(answer.nCol, answer.nRow) != CELL_OFFBOARD) {
+        if (IsOnBoard(answer.nCol, answer.nRow)) {
             m_known.push_back(CellIndex(answer.nCol, answer.nRow));
         }
     }

@@ -10,30 +10,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "BrainSource.h"
 #include "MatchRunner.h"
-#include "ai/AiPlayer.h"
 #include "platform/Random.h"
+#include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
 namespace {
-
-// The players that need no brain: the word that names one on the command
-// line, and its name in the records.
-struct BuiltinPlayer {
-    const char* arg;
-    const char* name;
-    AiPlayerKind kind;
-};
-constexpr BuiltinPlayer kBuiltinPlayers[] = {
-    {"ai1", "A.I 1", AiPlayerKind::Ai1},
-    {"ai2", "A.I 2", AiPlayerKind::Ai2},
-};
 
 struct Options {
     std::optional<BoardCell> fixedOpening;
@@ -57,6 +44,18 @@ struct Player {
     int draws = 0;
     int faults = 0;
 };
+
+// A computer player on the command line: its name in lower case without
+// dots and blanks ("A.I 1" is ai1).
+std::string CommandWord(const char* name) {
+    std::string word;
+    for (const char* c = name; *c; ++c) {
+        if (*c != '.' && *c != ' ') {
+            word += *c;
+        }
+    }
+    return ToLower(word);
+}
 
 int BadArgument(const std::string& message) {
     std::cerr << "duvo-match: " << message << '\n';
@@ -104,8 +103,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
-    for (const BuiltinPlayer& builtin : kBuiltinPlayers) {
-        if (arg == builtin.arg) {
+    for (const ComputerPlayer& builtin : kComputerPlayers) {
+        if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
             player->source = std::make_unique<CAiSource>(builtin.kind);
             return player;
