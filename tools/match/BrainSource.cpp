@@ -112,7 +112,13 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
         }
         // Whatever this process inherited without close-on-exec (a record
         // file of the caller's, say) stays here.
-        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+            for (int fd = 3; fd < 4096; ++fd) {
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
+        }
+        // The runner ignores SIGPIPE for itself only.
+        signal(SIGPIPE, SIG_DFL);
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
         execv(path.c_str(), argv);
         const int code = errno;
