@@ -335,6 +335,47 @@ private:
     CRecordFile m_next;
 };
 
+int ReportClosedOutput() {
+    std::cerr << "duvo-match: writing the standard output failed\n";
+    return 1;
+}
+
+// Every game of the run, the colours switching each game; the exit status.
+int PlaySeries(const Options& options, CRecords& records, Player& first, Player& second) {
+    if (!options.fixedOpening) {
+        SeedRandom();
+    }
+    CMatchPrinter printer(std::cout, std::cerr);
+    CGame game(&printer);
+    int status = 0;
+    for (int i = 0; i < options.games; ++i) {
+        Player& black = i % 2 == 0 ? first : second;
+        Player& white = i % 2 == 0 ? second : first;
+        const BoardCell opening = OpeningOf(options);
+        if (options.series) {
+            std::cout << "game " << i + 1 << " black " << black.label << " white " << white.label
+                      << '\n';
+        }
+        const GameResult result = PlayOneGame(game, printer, i, opening, black, white);
+        Tally(result, black, white);
+        if (!records.Write(
+                i, RecordOf(game, opening, result, printer.Refusals(), black.name, white.name))) {
+            status = 1;
+        }
+        // A closed output ends the run: nobody reads what would follow.
+        if (!std::cout.flush()) {
+            return ReportClosedOutput();
+        }
+    }
+    if (options.series) {
+        PrintTable({&first, &second});
+        if (std::fflush(stdout) != 0) {
+            return ReportClosedOutput();
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,38 +396,5 @@ int main(int argc, char** argv) {
         return *status;
     }
 
-    if (!options.fixedOpening) {
-        SeedRandom();
-    }
-    CMatchPrinter printer(std::cout, std::cerr);
-    CGame game(&printer);
-    int status = 0;
-    for (int i = 0; i < options.games; ++i) {
-        Player& black = i % 2 == 0 ? *first : *second;
-        Player& white = i % 2 == 0 ? *second : *first;
-        const BoardCell opening = OpeningOf(options);
-        if (options.series) {
-            std::cout << "game " << i + 1 << " black " << black.label << " white " << white.label
-                      << '\n';
-        }
-        const GameResult result = PlayOneGame(game, printer, i, opening, black, white);
-        Tally(result, black, white);
-        if (!records.Write(
-                i, RecordOf(game, opening, result, printer.Refusals(), black.name, white.name))) {
-            status = 1;
-        }
-        // Nobody reads what would follow.
-        if (!std::cout.flush()) {
-            std::cerr << "duvo-match: writing the standard output failed\n";
-            return 1;
-        }
-    }
-    if (options.series) {
-        PrintTable({first.get(), second.get()});
-        if (std::fflush(stdout) != 0) {
-            std::cerr << "duvo-match: writing the standard output failed\n";
-            return 1;
-        }
-    }
-    return status;
+    return PlaySeries(options, records, *first, *second);
 }
