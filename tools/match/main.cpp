@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -226,6 +227,10 @@ public:
         if (m_fd < 0) {
             return false;
         }
+        // Readable as a file created in the ordinary way would be.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(m_fd, 0666 & ~mask);
         m_temp = std::move(pattern);
         return true;
     }
