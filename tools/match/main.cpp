@@ -35,7 +35,7 @@ struct Options {
 };
 
 struct Player {
-    std::string arg;    // as given: ai1, ai2 or a path
+    std::string arg;    // as given: a computer player's word (ai1) or a path
     std::string label;  // in the lines and the table: arg, numbered when both are alike
     std::string name;   // for the SGF record
     std::unique_ptr<CMoveSource> source;
@@ -71,9 +71,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     std::string openingText;
     app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
     app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
-    app.add_option("--black", options.blackArg, "black player: ai1, ai2 or the path of a brain")
+    std::string players;
+    for (const ComputerPlayer& player : kComputerPlayers) {
+        players += CommandWord(player.name) + ", ";
+    }
+    app.add_option("--black", options.blackArg,
+                   "black player: " + players + "or the path of a brain")
         ->capture_default_str();
-    app.add_option("--white", options.whiteArg, "white player: ai1, ai2 or the path of a brain")
+    app.add_option("--white", options.whiteArg,
+                   "white player: " + players + "or the path of a brain")
         ->capture_default_str();
     app.add_option("--turn-ms", options.turnMs, "time a brain has for one move, in ms")
         ->check(CLI::Range(0, 3600000))
