@@ -32,8 +32,9 @@ QWidget* CreateControl(QDialog* dialog, const DialogControl& c) {
     switch (c.kind) {
         case ControlKind::DefPushButton:
         case ControlKind::PushButton: {
+            // Enter presses the focused button, the default one otherwise.
             auto* button = new QPushButton(text, dialog);
-            button->setAutoDefault(false);
+            button->setAutoDefault(true);
             button->setDefault(c.kind == ControlKind::DefPushButton);
             return button;
         }
@@ -41,13 +42,10 @@ QWidget* CreateControl(QDialog* dialog, const DialogControl& c) {
             auto* button = new QPushButton(text, dialog);
             button->setCheckable(true);
             button->setAutoDefault(false);
-            button->setFocusPolicy(Qt::ClickFocus);
             return button;
         }
         case ControlKind::Radio: {
-            auto* button = new CRadioButton(text, dialog);
-            button->setFocusPolicy(Qt::ClickFocus);
-            return button;
+            return new CRadioButton(text, dialog);
         }
         case ControlKind::GroupBox:
             return new QGroupBox(text, dialog);

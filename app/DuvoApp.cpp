@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -80,15 +81,18 @@ void CDuvoApp::OnFileNew() {
 }
 
 void CDuvoApp::OnFileOpen() {
-    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kAllFilesFilter));
+    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kRecordFilter));
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
 }
 
 bool CDuvoApp::OpenDocumentFile(const QString& path) {
-    if (!m_pDoc->OnOpenDocument(path)) {
-        ShowMessage("문서를 열 수 없습니다.");
+    QString reason;
+    if (!m_pDoc->OnOpenDocument(path, &reason)) {
+        const QString text = QString::fromUtf8("문서를 열 수 없습니다: %1\n%2")
+                                 .arg(QDir::toNativeSeparators(path), reason);
+        ShowMessage(text.toStdString());
         return false;
     }
     m_pMainWnd->AddToRecentFileList(m_pDoc->GetPathName());

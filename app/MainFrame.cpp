@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -40,17 +42,21 @@ struct CommandSpec {
 
 constexpr CommandSpec kCommands[] = {
     {ID_FILE_NEW, "새 게임(&N)", "새 문서 작성", "새 문서", false},
+    {ID_FILE_OPEN, "열기(&O)...", "저장해 둔 기보 열기", nullptr, false},
+    {ID_FILE_SAVE, "저장(&S)", "게임을 기보로 저장", nullptr, false},
+    {ID_FILE_SAVE_AS, "다른 이름으로 저장(&A)...", "게임을 새 이름의 기보로 저장", nullptr, false},
     {ID_GAME_UNDO, "취소", "바둑알을 물린다.. 치사.....", nullptr, false},
+    {ID_GAME_REDO, "다시 두기", "물린 수를 다시 둔다", nullptr, false},
     {ID_GAME_REPLAY, "다시보기", nullptr, nullptr, false},
     {ID_APP_EXIT, "종료(&X)", "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", "종료", false},
     {ID_VIEW_TOOLBAR, "도구모음줄(&T)", "도구모음줄 보이기 또는 감추기", "도구모음줄 전환", true},
     {ID_VIEW_STATUS_BAR, "상태표시줄(&S)", "상태 표시줄 보이기 또는 감추기", "상태표시줄 전환",
      true},
     {ID_AI_WAR, "A.I War", nullptr, nullptr, false},
+    {ID_VIEW_MOVE_NUMBERS, "수순 번호", "돌에 수순 번호 보이기 또는 감추기", nullptr, true},
+    {ID_VIEW_COORDINATES, "좌표", "판 둘레에 좌표 보이기 또는 감추기", nullptr, true},
     {ID_APP_ABOUT, "Duvo 정보(&A)...", "프로그램 정보, 버전 번호 및 저작권 나타내기", "정보",
      false},
-    {ID_FILE_OPEN, nullptr, nullptr, nullptr, false},
-    {ID_FILE_SAVE, nullptr, nullptr, nullptr, false},
     {ID_EDIT_UNDO, nullptr, nullptr, nullptr, false},
     {ID_EDIT_CUT, nullptr, nullptr, nullptr, false},
     {ID_EDIT_COPY, nullptr, nullptr, nullptr, false},
@@ -69,7 +75,7 @@ const CommandSpec* SpecOf(int id) {
 }
 
 // The accelerator table. The edit and pane keys reach no handler: they are
-// taken here so that they do nothing.
+// taken here so that they do nothing. Ctrl+Z takes back, Ctrl+Y puts back.
 struct Accelerator {
     int id;
     QKeyCombination key;
@@ -77,23 +83,39 @@ struct Accelerator {
 
 const Accelerator kAccelerators[] = {
     {ID_FILE_NEW, Qt::CTRL | Qt::Key_N},         {ID_FILE_OPEN, Qt::CTRL | Qt::Key_O},
-    {ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},        {ID_EDIT_UNDO, Qt::CTRL | Qt::Key_Z},
-    {ID_EDIT_CUT, Qt::CTRL | Qt::Key_X},         {ID_EDIT_COPY, Qt::CTRL | Qt::Key_C},
-    {ID_EDIT_PASTE, Qt::CTRL | Qt::Key_V},       {ID_EDIT_UNDO, Qt::ALT | Qt::Key_Backspace},
-    {ID_EDIT_CUT, Qt::SHIFT | Qt::Key_Delete},   {ID_EDIT_COPY, Qt::CTRL | Qt::Key_Insert},
-    {ID_EDIT_PASTE, Qt::SHIFT | Qt::Key_Insert}, {ID_NEXT_PANE, QKeyCombination(Qt::Key_F6)},
-    {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},
+    {ID_FILE_SAVE, Qt::CTRL | Qt::Key_S},        {ID_GAME_UNDO, Qt::CTRL | Qt::Key_Z},
+    {ID_GAME_REDO, Qt::CTRL | Qt::Key_Y},        {ID_EDIT_CUT, Qt::CTRL | Qt::Key_X},
+    {ID_EDIT_COPY, Qt::CTRL | Qt::Key_C},        {ID_EDIT_PASTE, Qt::CTRL | Qt::Key_V},
+    {ID_EDIT_UNDO, Qt::ALT | Qt::Key_Backspace}, {ID_EDIT_CUT, Qt::SHIFT | Qt::Key_Delete},
+    {ID_EDIT_COPY, Qt::CTRL | Qt::Key_Insert},   {ID_EDIT_PASTE, Qt::SHIFT | Qt::Key_Insert},
+    {ID_NEXT_PANE, QKeyCombination(Qt::Key_F6)}, {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},
 };
 
 struct MenuSpec {
     const char* title;
-    std::array<int, 4> items;  // 0 ends the list
+    std::array<int, 8> items;  // 0 ends the list
 };
 
 constexpr MenuSpec kMenus[] = {
-    {"파일(&F)", {ID_FILE_NEW, ID_GAME_UNDO, ID_GAME_REPLAY, ID_APP_EXIT}},
-    {"보기(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, 0}},
-    {"도움말(&H)", {ID_APP_ABOUT, 0, 0, 0}},
+    {"파일(&F)",
+     {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_GAME_UNDO, ID_GAME_REDO,
+      ID_GAME_REPLAY, ID_APP_EXIT}},
+    {"보기(&V)",
+     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES}},
+    {"도움말(&H)", {ID_APP_ABOUT}},
+};
+
+// The view options of 보기 and their keys in the settings store; off until
+// the player turns them on.
+struct ViewOption {
+    int id;
+    const char* key;
+    void (CDuvoView::*apply)(bool);
+};
+
+const ViewOption kViewOptions[] = {
+    {ID_VIEW_MOVE_NUMBERS, "View/MoveNumbers", &CDuvoView::SetShowMoveNumbers},
+    {ID_VIEW_COORDINATES, "View/Coordinates", &CDuvoView::SetShowCoordinates},
 };
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
@@ -169,13 +191,26 @@ void CMainFrame::createActions() {
     }
 
     connect(Action(ID_GAME_UNDO), &QAction::triggered, m_pView, &CDuvoView::OnTakeBack);
+    connect(Action(ID_GAME_REDO), &QAction::triggered, m_pView, &CDuvoView::OnRedo);
     connect(Action(ID_GAME_REPLAY), &QAction::triggered, m_pView,
             qOverload<>(&CDuvoView::OnReplay));
     connect(Action(ID_AI_WAR), &QAction::triggered, m_pView, qOverload<>(&CDuvoView::OnAiWar));
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     connect(m_pView, &CDuvoView::replayStateChanged, this,
             [this] { m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY)); });
+    connect(m_pView, &CDuvoView::aiWarStateChanged, this,
+            [this] { m_pView->OnUpdateAiWar(Action(ID_AI_WAR)); });
+    connect(m_pView, &CDuvoView::notice, this, &CMainFrame::SetMessageText);
+    for (const ViewOption& option : kViewOptions) {
+        QAction* action = Action(option.id);
+        action->setChecked(false);
+        connect(action, &QAction::toggled, this, [this, option](bool on) {
+            (m_pView->*option.apply)(on);
+            QSettings().setValue(QString::fromUtf8(option.key), on);
+        });
+    }
 }
 
 void CMainFrame::createMenus() {
@@ -226,6 +261,12 @@ void CMainFrame::createStatusBar() {
     m_pMessagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
     m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
     bar->addWidget(m_pMessagePane, 1);
+    m_pGamePane = new QLabel(bar);
+    m_pGamePane->setObjectName(QStringLiteral("ID_INDICATOR_GAME"));
+    m_pGamePane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addPermanentWidget(m_pGamePane);
+    connect(m_pView, &CDuvoView::statusChanged, this, &CMainFrame::UpdateGamePane);
+    UpdateGamePane();
     constexpr const char* kNames[] = {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"};
     for (int i = 0; i < 3; ++i) {
         auto* pane = new QLabel(QString::fromUtf8(kIndicatorTexts[i]), bar);
@@ -252,6 +293,14 @@ void CMainFrame::UpdateIndicators() {
     m_pIndicators[2]->setEnabled(locks.scroll);
 }
 
+void CMainFrame::UpdateGamePane() {
+    m_pGamePane->setText(m_pView->GetStatusText());
+}
+
+QString CMainFrame::GetGameText() const {
+    return m_pGamePane->text();
+}
+
 QString CMainFrame::GetMessageText() const {
     return m_pMessagePane->text();
 }
@@ -268,6 +317,7 @@ void CMainFrame::OnMenuShown() {
     ++m_nMenusOpen;
     // The command-update pass of the framework: texts and check marks.
     m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY));
+    m_pView->OnUpdateAiWar(Action(ID_AI_WAR));
     Action(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
     Action(ID_VIEW_STATUS_BAR)->setChecked(!statusBar()->isHidden());
 }
@@ -303,23 +353,43 @@ void CMainFrame::AddToRecentFileList(const QString& path) {
 }
 
 void CMainFrame::OnFileSave() {
-    QString path = m_pDoc->GetPathName();
+    SaveTo(m_pDoc->GetPathName());
+}
+
+void CMainFrame::OnFileSaveAs() {
+    SaveTo(QString());
+}
+
+bool CMainFrame::SaveTo(QString path) {
     if (path.isEmpty()) {
-        path = QString::fromStdString(PlatformHooks().SaveFileDialog(kAllFilesFilter));
+        path = QString::fromStdString(PlatformHooks().SaveFileDialog(kRecordFilter));
         if (path.isEmpty()) {
-            return;
+            return false;
+        }
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += QLatin1Char('.') + QString::fromUtf8(kRecordSuffix);
         }
     }
-    if (!m_pDoc->OnSaveDocument(path)) {
-        ShowMessage("문서를 저장할 수 없습니다.");
-        return;
+    const std::string record = WriteSgf(m_pView->GetRecord());
+    QString reason;
+    if (!m_pDoc->OnSaveDocument(path, QByteArray::fromStdString(record), &reason)) {
+        const QString text =
+            QString::fromUtf8("기보를 저장하지 못했습니다: %1\n%2\n원래 파일은 그대로입니다.")
+                .arg(QDir::toNativeSeparators(path), reason);
+        ShowMessage(text.toStdString());
+        return false;
     }
     AddToRecentFileList(m_pDoc->GetPathName());
     OnUpdateFrameTitle();
+    return true;
 }
 
 void CMainFrame::readSettings() {
     QSettings settings;
+    for (const ViewOption& option : kViewOptions) {
+        Action(option.id)->setChecked(
+            settings.value(QString::fromUtf8(option.key), false).toBool());
+    }
     settings.beginGroup(QStringLiteral("Recent File List"));
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {

@@ -12,7 +12,7 @@ class QMenu;
 class QToolBar;
 
 // The main window: menu, a dockable toolbar, the status bar with the message
-// pane and the key-state indicators, and the board view. It sends the game's
+// pane, the game pane and the key-state indicators, and the board view. It sends the game's
 // commands to the view and keeps the document's save command and the recent
 // file list; new, open and About are the application's.
 class CMainFrame : public QMainWindow {
@@ -33,12 +33,15 @@ public:
 
     // The message pane: a prompt, or "준비완료" when idle.
     QString GetMessageText() const;
+    // The game pane, left of the key indicators: whose turn, or the result.
+    QString GetGameText() const;
     void SetMessageText(const QString& text);
 
     void OnUpdateFrameTitle();
     void AddToRecentFileList(const QString& path);
     const QStringList& RecentFiles() const { return m_recentFiles; }
     void OnFileSave();
+    void OnFileSaveAs();
 
     void readSettings();
     void writeSettings() const;
@@ -57,6 +60,10 @@ private:
     void createToolBars();
     void createStatusBar();
     void UpdateIndicators();
+    void UpdateGamePane();
+    // Writes the record to path, or to a file the player names when path is
+    // empty; false when nothing was saved.
+    bool SaveTo(QString path);
     void FitFrameToInitialSize();
     void OnMenuShown();
     void OnMenuHidden();
@@ -65,6 +72,7 @@ private:
     CDuvoView* m_pView;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pGamePane = nullptr;
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
     QStringList m_recentFiles;

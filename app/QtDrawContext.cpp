@@ -17,8 +17,9 @@ std::int32_t Read32(const unsigned char* p) {
                                      (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
-// A top-down copy of the picture; null for a layout it cannot show.
-QImage ImageOf(const unsigned char* pBits, const unsigned char* pBMI) {
+}  // namespace
+
+QImage ImageOfPicture(const unsigned char* pBits, const unsigned char* pBMI) {
     const int width = Read32(pBMI + 4);
     const int height = Read32(pBMI + 8);
     const int bitCount = Read16(pBMI + 14);
@@ -45,8 +46,6 @@ QImage ImageOf(const unsigned char* pBits, const unsigned char* pBMI) {
         .copy();
 }
 
-}  // namespace
-
 CQtDrawContext::CQtDrawContext(QPainter& painter) : m_painter(painter) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -56,7 +55,7 @@ int CQtDrawContext::StretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy
     if (pBits == nullptr || pBMI == nullptr) {
         return 0;
     }
-    const QImage image = ImageOf(pBits, pBMI);
+    const QImage image = ImageOfPicture(pBits, pBMI);
     if (image.isNull()) {
         return 0;
     }

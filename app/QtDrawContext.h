@@ -4,7 +4,11 @@
 
 #include "image/DrawContext.h"
 
+class QImage;
 class QPainter;
+
+// A top-down copy of a picture in memory; null for a layout it cannot show.
+QImage ImageOfPicture(const unsigned char* pBits, const unsigned char* pBMI);
 
 // The drawing surface of a picture on a QPainter: pictures are stretched with
 // their own colour table, lines are drawn aliased with the selected pen. The

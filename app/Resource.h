@@ -21,10 +21,14 @@ inline constexpr int IDC_AI_SELECT = 1012;
 inline constexpr int ID_GAME_UNDO = 32771;
 inline constexpr int ID_GAME_REPLAY = 32772;
 inline constexpr int ID_AI_WAR = 32773;
+inline constexpr int ID_GAME_REDO = 32774;
+inline constexpr int ID_VIEW_MOVE_NUMBERS = 32775;
+inline constexpr int ID_VIEW_COORDINATES = 32776;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -38,5 +42,6 @@ inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
 inline constexpr const char* kIdleMessage = "준비완료";
 inline constexpr const char* kUntitled = "제목없음";
-// The framework's only filter when the document type names none.
-inline constexpr const char* kAllFilesFilter = "모든 파일 (*.*)|*.*||";
+// The file dialogs' filters: game records first, then all files.
+inline constexpr const char* kRecordFilter = "오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||";
+inline constexpr const char* kRecordSuffix = "sgf";

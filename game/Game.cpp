@@ -82,9 +82,7 @@ void CGame::NewGame() {
         m_nTurn = CELL_BLACK;
     } else {
         m_nTurn = CELL_WHITE;
-        SeedRandom();
-        const int col = RandomBelow(9) + 4;
-        const int row = RandomBelow(9) + 4;
+        const auto [col, row] = RandomOpening();
         SetCell(col, row, CELL_BLACK);
         m_opening.push_back(MoveRecord{col, row, CELL_EMPTY});
         m_observer->OnOpeningStone(col, row);
@@ -94,6 +92,7 @@ void CGame::NewGame() {
     m_nCol = 9;
     m_nRow = 9;
     m_seenStates.clear();
+    m_redo.clear();
 }
 
 bool CGame::OnCellClicked(int nCol, int nRow) {
@@ -116,16 +115,21 @@ bool CGame::OnCellClicked(int nCol, int nRow) {
         m_nTurn = OppositeColour(m_nTurn);
         return true;
     }
+    ComputerReplies();
+    return true;
+}
+
+void CGame::ComputerReplies() {
     if (ComputerMove() && PlaceStone(m_nCol, m_nRow, OppositeColour(m_nTurn)) == 0 &&
         !BoardHasEmptyCell()) {
         EndInDraw(GameMessage::BoardFull);
     }
-    return true;
 }
 
 int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
     const int c = m_nCol;
     const int r = m_nRow;
+    m_redo.clear();
     m_moves.push_back(MoveRecord{c, r, g_board[CellIndex(c, r)]});
     ++m_nMoves;
     SetCell(c, r, nColour);
@@ -140,7 +144,7 @@ int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
     CAiPlayer1 judge(c, r, CELL_WHITE);
     if (judge.HasDoubleThree(nColour)) {
         Tell(GameMessage::DoubleThree);
-        OnTakeBack();
+        TakeBackLastTwo();
     }
     return 0;
 }
@@ -176,6 +180,27 @@ const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings) {
     return kComputerPlayers[std::clamp(settings.m_nAi, 0, last)];
 }
 
+std::vector<MoveRecord> CGame::FiveCells(int nColour) {
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (const auto& d : kFiveDirections) {
+                int n = 0;
+                while (n < 6 && GetCell(x + n * d[0], y + n * d[1]) == nColour) {
+                    ++n;
+                }
+                if (n == 5 && GetCell(x - d[0], y - d[1]) != nColour) {
+                    std::vector<MoveRecord> cells;
+                    for (int i = 0; i < 5; ++i) {
+                        cells.push_back(MoveRecord{x + i * d[0], y + i * d[1], CELL_EMPTY});
+                    }
+                    return cells;
+                }
+            }
+        }
+    }
+    return {};
+}
+
 bool CGame::ComputerMove() {
     const int colour = OppositeColour(m_nTurn);
     const PlayerAnswer answer =
@@ -196,6 +221,18 @@ void CGame::RemoveLastMove() {
 }
 
 void CGame::OnTakeBack() {
+    std::vector<SgfMove> taken;
+    for (size_t i = m_moves.size() >= 2 ? m_moves.size() - 2 : 0; i < m_moves.size(); ++i) {
+        const MoveRecord& move = m_moves[i];
+        taken.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
+    }
+    TakeBackLastTwo();
+    if (!taken.empty()) {
+        m_redo.push_back(std::move(taken));
+    }
+}
+
+void CGame::TakeBackLastTwo() {
     StopReplay();
     if (m_nMoves == 0) {
         return;
@@ -256,9 +293,7 @@ void CGame::OnTimer() {
 
 GameResult CGame::OnAiWar() {
     NewGame();
-    SeedRandom();
-    const int col = RandomBelow(9) + 4;
-    const int row = RandomBelow(9) + 4;
+    const auto [col, row] = RandomOpening();
     CAi2Source black;
     CAi1Source white;
     return RunComputerGame(col, row, black, white);
@@ -278,8 +313,27 @@ GameResult CGame::PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& blac
 
 GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
                                   CMoveSource& white, int nMaxRequests) {
+    BeginComputerGame(nOpenCol, nOpenRow, nMaxRequests);
+    for (;;) {
+        if (std::optional<GameResult> result = StepComputerGame(black, white)) {
+            return *result;
+        }
+    }
+}
+
+std::pair<int, int> CGame::RandomOpening() {
+    SeedRandom();
+    const int col = RandomBelow(9) + 4;
+    const int row = RandomBelow(9) + 4;
+    return {col, row};
+}
+
+void CGame::BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests) {
     m_nTurn = CELL_WHITE;
     m_bPlaying = 0;
+    m_nComputerColour = CELL_BLACK;
+    m_nComputerRequests = 0;
+    m_nMaxRequests = nMaxRequests;
     // With the settings of a person playing white the reset has put an
     // opening stone already; both may fall on one cell.
     if (GetCell(nOpenCol, nOpenRow) != CELL_BLACK) {
@@ -287,58 +341,63 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
     }
     SetCell(nOpenCol, nOpenRow, CELL_BLACK);
     m_observer->OnOpeningStone(nOpenCol, nOpenRow);
+}
 
+std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSource& white) {
+    const int colour = m_nComputerColour;
+    const int nRequests = m_nComputerRequests;
+    m_nComputerColour = OppositeColour(colour);
+    ++m_nComputerRequests;
     GameResult result;
-    for (int colour = CELL_BLACK, nRequests = 0;; colour = OppositeColour(colour), ++nRequests) {
-        if (!BoardHasEmptyCell()) {
-            EndInDraw(GameMessage::BoardFull);
-            result.end = GameEnd::BoardFull;
-            return result;
-        }
-        if (nRequests == nMaxRequests) {
-            EndInDraw(GameMessage::Repetition);
-            result.end = GameEnd::RequestLimit;
-            return result;
-        }
-        CMoveSource& side = colour == CELL_BLACK ? black : white;
-        const PlayerAnswer answer = side.NextMove(*this, colour);
-        const int cell =
-            answer.kind == PlayerAnswer::Move ? GetCell(answer.nCol, answer.nRow) : CELL_EMPTY;
-        if (answer.kind != PlayerAnswer::Move || cell != CELL_EMPTY) {
-            result.nFaultColour = colour;
-            result.nWinner = OppositeColour(colour);
-            result.end = answer.kind == PlayerAnswer::Timeout ? GameEnd::Timeout : GameEnd::Fault;
-            if (answer.kind != PlayerAnswer::Move) {
-                result.faultReason = answer.reason;
-            } else {
-                result.faultReason =
-                    std::string(cell == CELL_OFFBOARD ? "off-board move " : "occupied cell ") +
-                    std::to_string(answer.nCol) + "," + std::to_string(answer.nRow);
-            }
-            return result;
-        }
-        // A refusal takes two stones back, so a position comes again. A
-        // player that answers there with the stone refused before would go
-        // round for ever (the built-in players always do).
-        std::vector<int> state = CurrentState(colour);
-        const int nAnswer = CellIndex(answer.nCol, answer.nRow);
-        const auto seen = m_seenStates.find(state);
-        if (seen != m_seenStates.end() && seen->second.count(nAnswer)) {
-            EndInDraw(GameMessage::Repetition);
-            result.end = GameEnd::Repetition;
-            return result;
-        }
-        m_nCol = answer.nCol;
-        m_nRow = answer.nRow;
-        if (PlaceStone(m_nCol, m_nRow, colour)) {
-            result.nWinner = colour;
-            result.end = GameEnd::Five;
-            return result;
-        }
-        if (GetCell(m_nCol, m_nRow) == CELL_EMPTY) {
-            m_seenStates[std::move(state)].insert(nAnswer);
-        }
+    if (!BoardHasEmptyCell()) {
+        EndInDraw(GameMessage::BoardFull);
+        result.end = GameEnd::BoardFull;
+        return result;
     }
+    if (nRequests == m_nMaxRequests) {
+        EndInDraw(GameMessage::Repetition);
+        result.end = GameEnd::RequestLimit;
+        return result;
+    }
+    CMoveSource& side = colour == CELL_BLACK ? black : white;
+    const PlayerAnswer answer = side.NextMove(*this, colour);
+    const int cell =
+        answer.kind == PlayerAnswer::Move ? GetCell(answer.nCol, answer.nRow) : CELL_EMPTY;
+    if (answer.kind != PlayerAnswer::Move || cell != CELL_EMPTY) {
+        result.nFaultColour = colour;
+        result.nWinner = OppositeColour(colour);
+        result.end = answer.kind == PlayerAnswer::Timeout ? GameEnd::Timeout : GameEnd::Fault;
+        if (answer.kind != PlayerAnswer::Move) {
+            result.faultReason = answer.reason;
+        } else {
+            result.faultReason =
+                std::string(cell == CELL_OFFBOARD ? "off-board move " : "occupied cell ") +
+                std::to_string(answer.nCol) + "," + std::to_string(answer.nRow);
+        }
+        return result;
+    }
+    // A refusal takes two stones back, so a position comes again. A
+    // player that answers there with the stone refused before would go
+    // round for ever (the built-in players always do).
+    std::vector<int> state = CurrentState(colour);
+    const int nAnswer = CellIndex(answer.nCol, answer.nRow);
+    const auto seen = m_seenStates.find(state);
+    if (seen != m_seenStates.end() && seen->second.count(nAnswer)) {
+        EndInDraw(GameMessage::Repetition);
+        result.end = GameEnd::Repetition;
+        return result;
+    }
+    m_nCol = answer.nCol;
+    m_nRow = answer.nRow;
+    if (PlaceStone(m_nCol, m_nRow, colour)) {
+        result.nWinner = colour;
+        result.end = GameEnd::Five;
+        return result;
+    }
+    if (GetCell(m_nCol, m_nRow) == CELL_EMPTY) {
+        m_seenStates[std::move(state)].insert(nAnswer);
+    }
+    return std::nullopt;
 }
 
 std::vector<int> CGame::CurrentState(int nSideToMove) const {
@@ -350,4 +409,48 @@ std::vector<int> CGame::CurrentState(int nSideToMove) const {
     state.push_back(CellIndex(m_nCol, m_nRow));
     state.push_back(nSideToMove);
     return state;
+}
+
+void CGame::OnRedo() {
+    StopReplay();
+    if (m_redo.empty()) {
+        return;
+    }
+    const std::vector<SgfMove> moves = std::move(m_redo.back());
+    m_redo.pop_back();
+    for (const SgfMove& move : moves) {
+        m_moves.push_back(MoveRecord{move.nCol, move.nRow, CELL_EMPTY});
+        SetCell(move.nCol, move.nRow, move.nColour);
+    }
+    m_nMoves = static_cast<int>(m_moves.size());
+    m_nCol = moves.back().nCol;
+    m_nRow = moves.back().nRow;
+    // A win or a full board that was taken back ends the game again.
+    m_bPlaying = !HasFive(CELL_BLACK) && !HasFive(CELL_WHITE) && BoardHasEmptyCell();
+    m_observer->OnRedrawStones();
+}
+
+void CGame::LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves,
+                     int nTurn, bool bPlaying) {
+    StopReplay();
+    m_observer->OnBoardReset();
+    ClearBoard();
+    m_opening.clear();
+    m_moves.clear();
+    for (const SgfMove& stone : setup) {
+        SetCell(stone.nCol, stone.nRow, stone.nColour);
+        m_opening.push_back(MoveRecord{stone.nCol, stone.nRow, CELL_EMPTY});
+    }
+    for (const SgfMove& move : moves) {
+        m_moves.push_back(MoveRecord{move.nCol, move.nRow, CELL_EMPTY});
+        SetCell(move.nCol, move.nRow, move.nColour);
+    }
+    m_nMoves = static_cast<int>(m_moves.size());
+    m_nCol = moves.empty() ? 9 : moves.back().nCol;
+    m_nRow = moves.empty() ? 9 : moves.back().nRow;
+    m_nTurn = nTurn;
+    m_bPlaying = bPlaying;
+    m_seenStates.clear();
+    m_redo.clear();
+    m_observer->OnRedrawStones();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
+#include "game/Sgf.h"
 
 // The computer players a person can choose, in the setup dialog's order.
 struct ComputerPlayer {
@@ -132,9 +134,12 @@ struct GameResult {
 // Invariants: m_nMoves == m_moves.size(); the history lists the stones on the
 // board in the order they were placed, except an opening stone, which is never
 // recorded; its cells are distinct. Every stone goes through PlaceStone, which
-// records it before writing it. The current cell (m_nCol, m_nRow) is (9, 9)
-// before the first stone of every game; the opening stone and take-backs never
-// move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
+// records it before writing it, except the moves of a game read from a record
+// and moves put back after a take-back. The current cell (m_nCol, m_nRow) is
+// (9, 9) before the first stone of every new game; the opening stone and
+// take-backs never move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
+// The redo list holds what take-backs removed since the last stone was
+// placed, the latest take-back last.
 class CGame {
 public:
     explicit CGame(CGameObserver* observer = nullptr);
@@ -157,6 +162,8 @@ public:
     int PlaceStone(int nCol, int nRow, int nColour);
 
     static int HasFive(int nColour);
+    // The stones of an exact five of nColour; empty when there is none.
+    static std::vector<MoveRecord> FiveCells(int nColour);
     static int IsExactFive(int x, int y, int nColour);
 
     // Asks the player of the settings for its reply to the current cell and
@@ -165,6 +172,18 @@ public:
 
     // Removes the last two moves (one when only one is recorded).
     void OnTakeBack();
+    // Puts back what the last take-back removed, as long as no stone has
+    // been placed since.
+    void OnRedo();
+    bool CanRedo() const { return !m_redo.empty(); }
+
+    // The computer's reply to the current cell, as after a person's click.
+    void ComputerReplies();
+
+    // A game read from a record: the set-up stones (outside the history) and
+    // the moves, with the side to move; the rules have been checked.
+    void LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves, int nTurn,
+                  bool bPlaying);
 
     // Starts a replay, or stops a running one.
     void OnReplay();
@@ -184,9 +203,20 @@ public:
     GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
                                 int nMaxRequests = kMaxRequests);
 
+    // A computer game a step at a time, for a window that shows every stone:
+    // BeginComputerGame after NewGame puts the opening stone; each
+    // StepComputerGame asks one player and places its stone, and returns the
+    // result once the game has ended.
+    void BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests = kMaxRequests);
+    std::optional<GameResult> StepComputerGame(CMoveSource& black, CMoveSource& white);
+    // A random opening cell of an A.I War.
+    static std::pair<int, int> RandomOpening();
+
     int GetMoveCount() const { return m_nMoves; }
     const std::vector<MoveRecord>& GetMoves() const { return m_moves; }
-    // The black stones of this game that are not in the history.
+    // The stones of this game that are not in the history: the opening stone
+    // of a game against the computer or of a computer game (black), or the
+    // set-up stones of a record (either colour).
     const std::vector<MoveRecord>& GetOpeningStones() const { return m_opening; }
 
     std::vector<MoveRecord> m_moves;
@@ -202,6 +232,7 @@ private:
     GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
                                int nMaxRequests = kMaxRequests);
     void RemoveLastMove();
+    void TakeBackLastTwo();
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
     std::vector<int> CurrentState(int nSideToMove) const;
@@ -212,4 +243,9 @@ private:
     // The states of this game in which a computer player's stone was refused
     // (history, current cell and side to move), with the cells refused there.
     std::map<std::vector<int>, std::set<int>> m_seenStates;
+    // The side a computer game asks next, the answers so far and their bound.
+    int m_nComputerColour = CELL_BLACK;
+    int m_nComputerRequests = 0;
+    int m_nMaxRequests = kMaxRequests;
+    std::vector<std::vector<SgfMove>> m_redo;
 };

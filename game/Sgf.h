@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// A finished game as an SGF (FF[4], GM[4]) record: set-up black stones, then
-// the moves in the order played.
+// A game as an SGF (FF[4], GM[4]) record: set-up stones, then the moves in
+// the order played.
 struct SgfMove {
     int nColour;  // CELL_BLACK or CELL_WHITE
     int nCol;
@@ -15,17 +15,27 @@ struct SgfMove {
 struct SgfRecord {
     std::vector<SgfMove> setup;  // AB / AW stones of the root node
     std::vector<SgfMove> moves;
-    std::string result;  // "B+", "W+" or "0"
+    std::string result;  // RE: "B+", "W+", "0", ...; empty while the game goes on
     std::string blackName;
     std::string whiteName;
     std::string date;     // YYYY-MM-DD, or empty
     std::string comment;  // C[] of the root node, or empty
+    int nSideToMove = 0;  // PL: CELL_BLACK or CELL_WHITE; 0 when the record names none
+    // DV, this program's own: the setup dialog's choices under which the game
+    // goes on, as words ("alone" or "two", "black" or "white", the computer
+    // player's name); empty when the record has none.
+    std::vector<std::string> settings;
 };
 
+// The record as text, in one line: every property that is set, nothing else.
 // Text values are written as valid UTF-8, as CA[UTF-8] says: a byte that
 // does not belong to a UTF-8 sequence becomes U+FFFD.
 std::string WriteSgf(const SgfRecord& record);
 
-// Reads what WriteSgf writes (one game, no variations). False with a reason
-// when the text is not such a record.
+// Reads one game tree; of a collection the first game, of variations the
+// main line (the first at every branch). Properties this program does not
+// use are skipped, and so are the lower-case letters of old-style names
+// ("AddBlack" is AB). False with a reason in Korean when the text is not
+// such a record: no game tree, a board other than 19 x 19, another game, a
+// coordinate off the board or a pass.
 bool ParseSgf(std::string_view text, SgfRecord& record, std::string& error);

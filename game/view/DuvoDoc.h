@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "game/Game.h"
+#include "game/GameRecord.h"
 
-class QIODevice;
 class QWidget;
 
-// The document: the three settings of the current game and the file it is
-// bound to. It stores nothing, so a saved file is empty and the content of an
-// opened file is ignored.
+// The document: the settings of the current game and the file it is bound
+// to. A file holds the game as an SGF record; an empty file (what older
+// versions saved) stands for a new game with the current settings. The
+// document changes only when a file has been read or written whole.
 class CDuvoDoc {
 public:
     // A game started from a file on the command line that names no settings
@@ -19,18 +22,28 @@ public:
     // Runs the setup dialog (owned by parent, none at start-up) and keeps its
     // settings, whichever way it was closed; the document becomes untitled.
     bool OnNewDocument(QWidget* parent);
-    // Binds the document to an existing readable file; false when it cannot
-    // be opened.
-    bool OnOpenDocument(const QString& path);
-    // Writes the (empty) document to path and binds it to that file.
-    bool OnSaveDocument(const QString& path);
-    void Serialize(QIODevice& /*archive*/, bool /*storing*/) {}
+    // Reads the record at path and binds the document to it; the view takes
+    // the game at its next initial update. False with the reason in Korean
+    // when it cannot be read or is no record this game can show; the
+    // document is then as it was.
+    bool OnOpenDocument(const QString& path, QString* error = nullptr);
+    // Writes the record through a temporary file that replaces path only
+    // when it is whole, and binds the document to path. False with the
+    // reason; the old file and the document are then as they were.
+    bool OnSaveDocument(const QString& path, const QByteArray& content, QString* error = nullptr);
+
+    // The game the last open read, once.
+    std::optional<RecordedGame> TakeRecordedGame();
 
     const GameSettings& GetSettings() const { return m_settings; }
     const QString& GetPathName() const { return m_strPathName; }
     // The file's name, or "제목없음".
     QString GetTitle() const;
 
+    // Larger files are no record of one game.
+    static constexpr qint64 kMaxFileSize = 1 << 20;
+
 private:
     QString m_strPathName;
+    std::optional<RecordedGame> m_recorded;
 };

@@ -9,6 +9,7 @@
 #include "app/QtDrawContext.h"
 #include "game/view/BoardGeometry.h"
 #include "game/view/DuvoDoc.h"
+#include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
 
@@ -17,6 +18,48 @@ namespace {
 constexpr int kReplayPeriodMs = 500;
 constexpr const char* kReplayText = "다시보기";
 constexpr const char* kStopReplayText = "그만두기";
+constexpr const char* kAiWarText = "A.I War";
+constexpr const char* kStopAiWarText = "그만두기";
+// The players of an A.I War: CAi2Source black, CAi1Source white.
+constexpr const char* kWarBlackName = "A.I 2";
+constexpr const char* kWarWhiteName = "A.I 1";
+constexpr const char* kPersonName = "사람";
+constexpr const char* kGameOverNotice =
+    "게임이 끝났습니다. 새 게임(Ctrl+N)을 시작하거나 취소(Ctrl+Z)로 물리세요.";
+constexpr const char* kLookOnlyNotice =
+    "규칙이 다른 기보는 이어서 둘 수 없습니다. 다시보기로 살펴보세요.";
+const QColor kMarkColour(220, 0, 0);
+
+QString ColourName(int nColour) {
+    return QString::fromUtf8(nColour == CELL_BLACK ? "검은돌" : "흰돌");
+}
+
+// The square a stone sprite covers in the board picture.
+QRect StoneRect(int nCol, int nRow, int nColour) {
+    const int left = nColour == CELL_WHITE ? kWhiteStoneLeft : kBlackStoneLeft;
+    return QRect(kCellPitch * nCol + left, kCellPitch * nRow + 1, kStoneSize, kStoneSize - 1);
+}
+
+// A sprite of the stone pictures as an image with its transparent colour
+// (index 0) see-through; the sprite's rows run bottom-up.
+QImage SpriteImage(const CDIB& sprite, const QList<QRgb>& colours) {
+    QImage image(kStoneSize, kStoneSize - 1, QImage::Format_Indexed8);
+    QList<QRgb> table = colours;
+    table[0] = qRgba(0, 0, 0, 0);
+    image.setColorTable(table);
+    for (int k = 0; k < kStoneSize - 1; ++k) {
+        const unsigned char* row = sprite.GetBits() + k * kStoneSize;
+        std::copy(row, row + kStoneSize, image.scanLine(kStoneSize - 2 - k));
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Scaled(const QImage& image, qreal ratio) {
+    QImage scaled = image.scaled(qRound(image.width() * ratio), qRound(image.height() * ratio),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
 
 }  // namespace
 
@@ -25,6 +68,15 @@ CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
     setObjectName(QStringLiteral("CDuvoView"));
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    m_warTimer.setSingleShot(true);
+    m_warTimer.setInterval(kAiWarPeriodMs);
+    connect(&m_warTimer, &QTimer::timeout, this, &CDuvoView::OnAiWarStep);
+    m_flashTimer.setSingleShot(true);
+    m_flashTimer.setInterval(kFlashMs);
+    connect(&m_flashTimer, &QTimer::timeout, this, [this] {
+        m_flashed.clear();
+        viewport()->update();
+    });
     UpdateScrollBars();
 }
 
@@ -46,10 +98,30 @@ void CDuvoView::SetScrollSizes(QSize total, QSize page, QSize line) {
     UpdateScrollBars();
 }
 
+int CDuvoView::Margin() const {
+    return m_bCoordinates ? kCoordinateMargin : 0;
+}
+
+QSize CDuvoView::ContentSize() const {
+    return m_totalSize + QSize(2 * Margin(), 2 * Margin());
+}
+
+QPoint CDuvoView::BoardOrigin() const {
+    const QSize content = ContentSize();
+    const QSize client = viewport()->size();
+    const QPoint scroll = GetScrollPosition();
+    const int x =
+        client.width() > content.width() ? (client.width() - content.width()) / 2 : -scroll.x();
+    const int y =
+        client.height() > content.height() ? (client.height() - content.height()) / 2 : -scroll.y();
+    return QPoint(x + Margin(), y + Margin());
+}
+
 void CDuvoView::UpdateScrollBars() {
     const QSize client = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, m_totalSize.width() - client.width()));
-    verticalScrollBar()->setRange(0, std::max(0, m_totalSize.height() - client.height()));
+    const QSize content = ContentSize();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - client.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - client.height()));
     horizontalScrollBar()->setPageStep(m_pageSize.width());
     verticalScrollBar()->setPageStep(m_pageSize.height());
     horizontalScrollBar()->setSingleStep(m_lineSize.width());
@@ -57,10 +129,18 @@ void CDuvoView::UpdateScrollBars() {
 }
 
 void CDuvoView::OnInitialUpdate() {
+    StopAiWar();
     m_moveFrame = QRect();
     viewport()->update();
     SetScrollSizes(QSize(kBoardPictureSize, kBoardPictureSize), QSize(kScrollPage, kScrollPage),
                    QSize(kScrollLine, kScrollLine));
+    if (m_pDoc) {
+        if (std::optional<RecordedGame> recorded = m_pDoc->TakeRecordedGame()) {
+            LoadRecordedGame(*recorded);
+            emit statusChanged();
+            return;
+        }
+    }
     NewGame();
 }
 
@@ -69,8 +149,38 @@ GameSettings CDuvoView::CurrentSettings() const {
 }
 
 void CDuvoView::NewGame() {
+    StopAiWar();
     m_game.m_settings = CurrentSettings();
     m_game.NewGame();
+    emit statusChanged();
+}
+
+void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
+    // Without settings of its own the game goes on in the last setup's mode,
+    // the person taking the side to move.
+    GameSettings settings = recorded.bHasSettings ? recorded.settings : CurrentSettings();
+    if (!recorded.bHasSettings && settings.m_bSolo) {
+        settings.m_bBlack = recorded.nSideToMove == CELL_BLACK;
+    }
+    if (m_pDoc) {
+        m_pDoc->m_settings = settings;
+    }
+    m_game.m_settings = settings;
+    const int person = settings.m_bBlack ? CELL_BLACK : CELL_WHITE;
+    const bool playing = !recorded.bOver && recorded.ruleBreak.empty();
+    m_game.LoadGame(recorded.setup, recorded.moves,
+                    settings.m_bSolo ? person : recorded.nSideToMove, playing);
+    m_ruleBreak = QString::fromStdString(recorded.ruleBreak);
+    m_recordResult = recorded.result;
+    m_recordBlack = recorded.blackName;
+    m_recordWhite = recorded.whiteName;
+    if (!m_ruleBreak.isEmpty()) {
+        const std::string text = "이 기보는 이 게임의 규칙과 다릅니다.\n" + recorded.ruleBreak +
+                                 ".\n살펴보고 다시볼 수는 있지만 이어서 둘 수는 없습니다.";
+        PlatformHooks().MessageBox(text, kAppTitle);
+    } else if (playing && settings.m_bSolo && recorded.nSideToMove != person) {
+        m_game.ComputerReplies();
+    }
 }
 
 void CDuvoView::OnDraw(CDrawContext* pDC) {
@@ -89,14 +199,116 @@ void CDuvoView::DrawMoveFrame(int left, int top, int right, int bottom, CDrawCon
 
 void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
-    const QPoint scroll = GetScrollPosition();
-    painter.translate(-scroll.x(), -scroll.y());
-    CQtDrawContext dc(painter);
-    OnDraw(&dc);
-    if (!m_moveFrame.isNull()) {
-        DrawMoveFrame(m_moveFrame.left(), m_moveFrame.top(), m_moveFrame.right(),
-                      m_moveFrame.bottom(), &dc);
+    painter.translate(BoardOrigin());
+    const qreal ratio = viewport()->devicePixelRatioF();
+    {
+        CQtDrawContext dc(painter);
+        if (qFuzzyCompare(ratio, 1.0)) {
+            OnDraw(&dc);
+        } else {
+            DrawSharpBoard(painter, ratio);
+        }
+        if (!m_moveFrame.isNull()) {
+            DrawMoveFrame(m_moveFrame.left(), m_moveFrame.top(), m_moveFrame.right(),
+                          m_moveFrame.bottom(), &dc);
+        }
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (m_bMoveNumbers) {
+        DrawMoveNumbers(painter);
+    }
+    DrawMarks(painter);
+    if (m_bCoordinates) {
+        DrawCoordinates(painter);
+    }
+}
+
+void CDuvoView::DrawSharpBoard(QPainter& painter, qreal ratio) {
+    if (m_sharpRatio != ratio || m_sharpBoard.isNull()) {
+        CDIB board;
+        board.LoadBitResource(IDB_BOARD);
+        board.SetPalette(g_boardPalette);
+        const QImage base = ImageOfPicture(board.GetBits(), board.GetHeader());
+        m_sharpBoard = Scaled(base.convertToFormat(QImage::Format_ARGB32_Premultiplied), ratio);
+        m_sharpStones[0] = Scaled(SpriteImage(m_dibBlack, base.colorTable()), ratio);
+        m_sharpStones[1] = Scaled(SpriteImage(m_dibWhite, base.colorTable()), ratio);
+        m_sharpRatio = ratio;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QPointF(0, 0), m_sharpBoard);
+    for (const DrawnStone& stone : m_drawnStones) {
+        const QImage& image = m_sharpStones[stone.nColour == CELL_WHITE ? 1 : 0];
+        painter.drawImage(QPointF(stone.x, stone.y + 1), image);
+    }
+}
+
+void CDuvoView::DrawMarks(QPainter& painter) const {
+    std::vector<QRect> marks;
+    if (!m_game.m_bPlaying && !m_game.m_bReplay) {
+        if (const int winner = Winner()) {
+            for (const MoveRecord& cell : CGame::FiveCells(winner)) {
+                marks.push_back(StoneRect(cell.nCol, cell.nRow, winner));
+            }
+        }
+    }
+    QPen pen(kMarkColour, 2);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    for (const QRect& mark : marks) {
+        painter.drawEllipse(QRectF(mark).adjusted(1, 1, -1, -1));
+    }
+    // The refused stone and the one taken back with it: a cross where each
+    // stood.
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    for (const QPoint& cell : m_flashed) {
+        const QRectF square =
+            QRectF(StoneRect(cell.x(), cell.y(), CELL_BLACK)).adjusted(3, 3, -3, -3);
+        painter.drawEllipse(square);
+        painter.drawLine(square.topLeft(), square.bottomRight());
+        painter.drawLine(square.topRight(), square.bottomLeft());
+    }
+}
+
+void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    const size_t shown = m_game.m_bReplay ? static_cast<size_t>(m_game.m_nReplayPos) : moves.size();
+    QFont font = painter.font();
+    font.setBold(true);
+    for (size_t i = 0; i < shown && i < moves.size(); ++i) {
+        const MoveRecord& move = moves[i];
+        const int colour = GetCell(move.nCol, move.nRow);
+        if (colour != CELL_BLACK && colour != CELL_WHITE) {
+            continue;
+        }
+        font.setPixelSize(i + 1 >= 100 ? 8 : 10);
+        painter.setFont(font);
+        painter.setPen(colour == CELL_BLACK ? Qt::white : Qt::black);
+        painter.drawText(StoneRect(move.nCol, move.nRow, colour), Qt::AlignCenter,
+                         QString::number(i + 1));
+    }
+}
+
+void CDuvoView::DrawCoordinates(QPainter& painter) const {
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::Text));
+    const int m = kCoordinateMargin;
+    const int far = kBoardPictureSize;
+    for (int i = 0; i < BOARD_SIZE; ++i) {
+        const QString letter(QChar::fromLatin1(ColumnLetter(i)));
+        const QString number = QString::number(i + 1);
+        painter.drawText(QRect(CellLeft(i), -m, kCellPitch, m), Qt::AlignCenter, letter);
+        painter.drawText(QRect(CellLeft(i), far, kCellPitch, m), Qt::AlignCenter, letter);
+        painter.drawText(QRect(-m, CellTop(i), m, kCellPitch), Qt::AlignCenter, number);
+        painter.drawText(QRect(far, CellTop(i), m, kCellPitch), Qt::AlignCenter, number);
+    }
+}
+
+int CDuvoView::Winner() {
+    return CGame::HasFive(CELL_BLACK) ? CELL_BLACK : CGame::HasFive(CELL_WHITE) ? CELL_WHITE : 0;
 }
 
 void CDuvoView::resizeEvent(QResizeEvent* event) {
@@ -115,13 +327,22 @@ void CDuvoView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
-    const QPoint p = GetScrollPosition();
+    if (m_bWarRunning) {
+        StopAiWar();
+        return;
+    }
     // Truncating division: the two pixels left of column 0 and the pixel
-    // above row 0 still belong to them. The game ignores the click during a
-    // replay or after the end, and on a stone or off the board.
-    const int nCol = (point.x() + p.x() - kGridLeft) / kCellPitch;
-    const int nRow = (point.y() + p.y() - kGridTop) / kCellPitch;
+    // above row 0 still belong to them; the margin and the space around a
+    // centred board do not. The game ignores the click during a replay or
+    // after the end, and on a stone or off the board.
+    const QPoint p = point - BoardOrigin();
+    const int nCol = p.x() < 0 ? -1 : (p.x() - kGridLeft) / kCellPitch;
+    const int nRow = p.y() < 0 ? -1 : (p.y() - kGridTop) / kCellPitch;
+    if (!m_game.m_bPlaying && !m_game.m_bReplay && IsOnBoard(nCol, nRow)) {
+        emit notice(QString::fromUtf8(m_ruleBreak.isEmpty() ? kGameOverNotice : kLookOnlyNotice));
+    }
     m_game.OnCellClicked(nCol, nRow);
+    emit statusChanged();
 }
 
 int CDuvoView::PlaceStone(int nCol, int nRow, int nColour) {
@@ -129,29 +350,160 @@ int CDuvoView::PlaceStone(int nCol, int nRow, int nColour) {
 }
 
 void CDuvoView::OnTakeBack() {
+    StopAiWar();
     m_game.OnTakeBack();
+    emit statusChanged();
+}
+
+void CDuvoView::OnRedo() {
+    StopAiWar();
+    m_game.OnRedo();
+    emit statusChanged();
 }
 
 void CDuvoView::OnReplay() {
+    StopAiWar();
     m_game.OnReplay();
+    emit statusChanged();
 }
 
 void CDuvoView::OnTimer() {
     m_game.OnTimer();
+    emit statusChanged();
 }
 
 void CDuvoView::OnUpdateReplay(QAction* pCmdUI) const {
     pCmdUI->setText(QString::fromUtf8(m_game.m_bReplay ? kStopReplayText : kReplayText));
 }
 
+void CDuvoView::OnUpdateAiWar(QAction* pCmdUI) const {
+    pCmdUI->setText(QString::fromUtf8(m_bWarRunning ? kStopAiWarText : kAiWarText));
+}
+
 void CDuvoView::OnAiWar() {
+    if (m_bWarRunning) {
+        StopAiWar();
+        return;
+    }
+    StopAiWar();
     m_game.m_settings = CurrentSettings();
-    m_game.OnAiWar();
+    m_game.NewGame();
+    const auto [col, row] = CGame::RandomOpening();
+    StartAiWar(col, row);
 }
 
 void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
+    StopAiWar();
     m_game.m_settings = CurrentSettings();
-    m_game.OnAiWar(nOpenCol, nOpenRow);
+    m_game.NewGame();
+    StartAiWar(nOpenCol, nOpenRow);
+}
+
+void CDuvoView::StartAiWar(int nOpenCol, int nOpenRow) {
+    m_bAiWar = true;
+    m_game.BeginComputerGame(nOpenCol, nOpenRow);
+    viewport()->update();
+    m_bWarRunning = true;
+    m_warTimer.start();
+    emit aiWarStateChanged();
+    emit statusChanged();
+}
+
+void CDuvoView::OnAiWarStep() {
+    if (!m_bWarRunning) {
+        return;
+    }
+    // The next step is timed from the end of this one: a message box that
+    // this step opens holds the war until it is closed.
+    const std::optional<GameResult> result = m_game.StepComputerGame(m_warBlack, m_warWhite);
+    if (!m_bWarRunning) {
+        return;
+    }
+    if (result) {
+        m_bWarRunning = false;
+        emit aiWarStateChanged();
+    } else {
+        m_warTimer.start();
+    }
+    emit statusChanged();
+}
+
+void CDuvoView::StopAiWar() {
+    if (!m_bWarRunning) {
+        return;
+    }
+    m_warTimer.stop();
+    m_bWarRunning = false;
+    m_bWarStopped = true;
+    viewport()->update();
+    emit aiWarStateChanged();
+    emit statusChanged();
+}
+
+SgfRecord CDuvoView::GetRecord() const {
+    GameRecordInfo info;
+    const GameSettings& settings = m_game.m_settings;
+    if (m_bAiWar) {
+        info.blackName = kWarBlackName;
+        info.whiteName = kWarWhiteName;
+    } else if (!m_recordBlack.empty() || !m_recordWhite.empty()) {
+        info.blackName = m_recordBlack;
+        info.whiteName = m_recordWhite;
+    } else if (settings.m_bSolo) {
+        const std::string computer = ComputerPlayerOf(settings).name;
+        info.blackName = settings.m_bBlack ? kPersonName : computer;
+        info.whiteName = settings.m_bBlack ? computer : kPersonName;
+    } else {
+        info.blackName = info.whiteName = kPersonName;
+    }
+    if (!m_ruleBreak.isEmpty()) {
+        info.result = m_recordResult;
+    } else if (!m_game.m_bPlaying && !m_bWarStopped && !m_bWarRunning) {
+        const int winner = Winner();
+        info.result = winner == CELL_BLACK ? "B+" : winner == CELL_WHITE ? "W+" : "0";
+    }
+    return RecordOfGame(m_game, info);
+}
+
+QString CDuvoView::GetStatusText() const {
+    const int moves = m_game.m_nMoves;
+    const std::vector<MoveRecord>& history = m_game.GetMoves();
+    if (m_game.m_bReplay) {
+        return QString::fromUtf8("다시보기 · %1 / %2수").arg(m_game.m_nReplayPos).arg(moves);
+    }
+    if (!m_ruleBreak.isEmpty()) {
+        return QString::fromUtf8("규칙이 다른 기보 · %1수 · 살펴보기만").arg(moves);
+    }
+    if (m_bWarRunning) {
+        // The players take turns in the history, refusals included.
+        const int next = history.empty()
+                             ? CELL_BLACK
+                             : OppositeColour(GetCell(history.back().nCol, history.back().nRow));
+        return QString::fromUtf8("A.I War · %1 차례 · %2번째 수")
+            .arg(ColourName(next))
+            .arg(moves + 1);
+    }
+    if (!m_game.m_bPlaying) {
+        if (const int winner = Winner()) {
+            return QString::fromUtf8("%1이 이겼습니다 · %2수").arg(ColourName(winner)).arg(moves);
+        }
+        if (m_bWarStopped) {
+            return QString::fromUtf8("A.I War를 그만두었습니다 · %1수").arg(moves);
+        }
+        return QString::fromUtf8("비겼습니다 · %1수").arg(moves);
+    }
+    return QString::fromUtf8("%1 차례 · %2번째 수").arg(ColourName(m_game.m_nTurn)).arg(moves + 1);
+}
+
+void CDuvoView::SetShowMoveNumbers(bool bShow) {
+    m_bMoveNumbers = bShow;
+    viewport()->update();
+}
+
+void CDuvoView::SetShowCoordinates(bool bShow) {
+    m_bCoordinates = bShow;
+    UpdateScrollBars();
+    viewport()->update();
 }
 
 void CDuvoView::RedrawStones() {
@@ -176,6 +528,7 @@ void CDuvoView::timerEvent(QTimerEvent* event) {
 void CDuvoView::LoadBoardPicture() {
     m_dibBoard.LoadBitResource(IDB_BOARD);
     m_dibBoard.SetPalette(g_boardPalette);
+    m_drawnStones.clear();
 }
 
 void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
@@ -185,7 +538,11 @@ void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
     } else if (nColour == CELL_BLACK) {
         m_dibBoard.DrawSprite(kCellPitch * nCol + kBlackStoneLeft, kCellPitch * nRow, kStoneSize,
                               kStoneSize, m_dibBlack.GetBits());
+    } else {
+        return;
     }
+    const QRect square = StoneRect(nCol, nRow, nColour);
+    m_drawnStones.push_back(DrawnStone{square.left(), square.top() - 1, nColour});
 }
 
 void CDuvoView::OnBoardReset() {
@@ -193,6 +550,13 @@ void CDuvoView::OnBoardReset() {
     m_dibBlack.LoadBitResource(IDB_BLACK_STONE);
     m_dibWhite.LoadBitResource(IDB_WHITE_STONE);
     m_moveFrame = QRect();
+    m_bAiWar = false;
+    m_bWarStopped = false;
+    m_ruleBreak.clear();
+    m_recordResult.clear();
+    m_recordBlack.clear();
+    m_recordWhite.clear();
+    m_flashed.clear();
 }
 
 void CDuvoView::OnOpeningStone(int nCol, int nRow) {
@@ -204,13 +568,26 @@ void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
     // Around the stone's square: one pixel wider than a cell on each side.
     m_moveFrame = QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
                         QPoint(CellLeft(nCol) + kCellPitch, CellTop(nRow) + kCellPitch - 1));
+    emit statusChanged();
     // Painted now, not when the event loop next runs: the stone must be on
     // the screen before the computer starts thinking about its reply.
     viewport()->repaint();
 }
 
-void CDuvoView::OnMessage(GameMessage /*message*/, const char* text) {
+void CDuvoView::OnMessage(GameMessage message, const char* text) {
+    if (message == GameMessage::DoubleThree) {
+        // The refused stone is the last of the history; the move before it
+        // goes with it.
+        m_flashed.clear();
+        const std::vector<MoveRecord>& moves = m_game.GetMoves();
+        for (size_t i = moves.size() >= 2 ? moves.size() - 2 : 0; i < moves.size(); ++i) {
+            m_flashed.push_back(QPoint(moves[i].nCol, moves[i].nRow));
+        }
+    }
     PlatformHooks().MessageBox(text, kAppTitle);
+    if (message == GameMessage::DoubleThree) {
+        m_flashTimer.start();
+    }
 }
 
 void CDuvoView::OnRedrawStones() {
@@ -225,6 +602,10 @@ void CDuvoView::OnInvalidate() {
 void CDuvoView::OnReplayStarted() {
     m_nTimerID = startTimer(kReplayPeriodMs, Qt::PreciseTimer);
     LoadBoardPicture();
+    // The stones outside the history are there from the first step on.
+    for (const MoveRecord& stone : m_game.GetOpeningStones()) {
+        DrawStone(stone.nCol, stone.nRow, GetCell(stone.nCol, stone.nRow));
+    }
     m_moveFrame = QRect();
     emit replayStateChanged();
 }
@@ -232,6 +613,7 @@ void CDuvoView::OnReplayStarted() {
 void CDuvoView::OnReplayStone(int nCol, int nRow, int nColour) {
     DrawStone(nCol, nRow, nColour);
     m_moveFrame = QRect();
+    emit statusChanged();
     viewport()->repaint();
 }
 
@@ -241,4 +623,5 @@ void CDuvoView::OnReplayStopped() {
         m_nTimerID = 0;
     }
     emit replayStateChanged();
+    emit statusChanged();
 }

@@ -49,8 +49,10 @@ CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
     connect(two, &QAbstractButton::clicked, this, &CGameSetupDlg::OnPlayTwo);
     connect(black, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneBlack);
     connect(white, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneWhite);
-    connect(ControlOf<QAbstractButton>(controls, IDOK), &QAbstractButton::clicked, this,
-            &CGameSetupDlg::accept);
+    auto* ok = ControlOf<QAbstractButton>(controls, IDOK);
+    connect(ok, &QAbstractButton::clicked, this, &CGameSetupDlg::accept);
+    // The keyboard starts on OK, as Enter would press it anyway.
+    ok->setFocus();
     connect(ControlOf<QAbstractButton>(controls, IDCANCEL), &QAbstractButton::clicked, this,
             &CGameSetupDlg::reject);
 

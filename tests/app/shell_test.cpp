@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenuBar>
@@ -83,10 +84,10 @@ private slots:
         QTemporaryDir dir;
         const QString first = dir.filePath("first.dv");
         const QString second = dir.filePath("second.dv");
+        // Empty files, as older versions saved every game.
         for (const QString& path : {first, second}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("keep");
         }
         CDuvoApp app;
         bool seen = false;
@@ -109,27 +110,30 @@ private slots:
         frame->Action(ID_FILE_OPEN)->trigger();
         QCOMPARE(frame->windowTitle(), QString("second.dv - Duvo"));
         QCOMPARE(game.m_nMoves, 0);
-        QFile kept(second);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QCOMPARE(QFile(second).size(), 0);
         QCOMPARE(frame->RecentFiles().size(), 2);
 
         QVERIFY(!app.OpenDocumentFile(dir.filePath("missing.dv")));
         QCOMPARE(hooks.messages.size(), size_t(1));
     }
 
-    void saveWritesEmptyFile() {
+    void saveOfANewGameWritesItsRecord() {
         CRecordingHooks hooks;
         QTemporaryDir dir;
         CDuvoDoc doc;
         CMainFrame frame(&doc);
+        frame.GetActiveView()->OnInitialUpdate();
         frame.Action(ID_FILE_SAVE)->trigger();  // dialog cancelled: nothing
         QCOMPARE(frame.windowTitle(), QString("제목없음 - Duvo"));
+        QVERIFY(QDir(dir.path()).isEmpty());
         const QString path = dir.filePath("game.dv");
         hooks.saveAnswers.push_back(path.toStdString());
         frame.Action(ID_FILE_SAVE)->trigger();
-        QVERIFY(QFile::exists(path));
-        QCOMPARE(QFile(path).size(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:1.0.0.1]PB[사람]PW[A.I 1]PL[B]"
+                            "DV[alone][black][A.I 1])\n"));
         QCOMPARE(frame.windowTitle(), QString("game.dv - Duvo"));
         QCOMPARE(hooks.dialogFilters.size(), size_t(2));
     }
@@ -197,7 +201,10 @@ private slots:
 
     void setupDialogLayout() {
         CGameSetupDlg dlg;
-        const QStringList tabOrder = {"IDOK", "IDCANCEL", "IDC_AI_SELECT"};
+        // Each group of radio buttons is one stop, at its checked button or
+        // its first.
+        const QStringList tabOrder = {"IDOK", "IDCANCEL", "IDC_STONE_BLACK", "IDC_AI_SELECT",
+                                      "IDC_PLAY_ALONE"};
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QString("Dialog"));
@@ -211,6 +218,50 @@ private slots:
         QVERIFY(group->geometry().contains(Button(&dlg, "IDC_PLAY_ALONE")->geometry()));
         QVERIFY(group->geometry().contains(Button(&dlg, "IDC_PLAY_TWO")->geometry()));
         QVERIFY(Button(&dlg, "IDC_PLAY_ALONE")->isCheckable());
+    }
+
+    void keyboardReachesEveryChoice_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("solo");
+        QTest::addColumn<int>("black");
+        const int enter = Qt::Key_Return;
+        const int space = Qt::Key_Space;
+        const int down = Qt::Key_Down;
+        QTest::newRow("Enter on OK") << "IDOK" << QList<int>{enter} << 1 << 1 << 1;
+        QTest::newRow("Enter on Cancel") << "IDCANCEL" << QList<int>{enter} << 0 << 1 << 1;
+        QTest::newRow("Space on Cancel") << "IDCANCEL" << QList<int>{space} << 0 << 1 << 1;
+        QTest::newRow("white by arrow and Space")
+            << "IDC_STONE_BLACK" << QList<int>{down, space} << 1 << 1 << 0;
+        QTest::newRow("black, then arrow to white")
+            << "IDC_STONE_BLACK" << QList<int>{space, down} << 1 << 1 << 0;
+        QTest::newRow("two players by arrow and Space")
+            << "IDC_PLAY_ALONE" << QList<int>{down, space} << 1 << 0 << 1;
+    }
+    void keyboardReachesEveryChoice() {
+        QFETCH(QString, focus);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, result);
+        QFETCH(int, solo);
+        QFETCH(int, black);
+        CGameSetupDlg dlg;
+        int closedWith = -1;
+        connect(&dlg, &QDialog::finished, [&](int r) { closedWith = r; });
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        while (QApplication::focusWidget()->objectName() != focus) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        if (closedWith < 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the default: OK
+        }
+        QCOMPARE(closedWith, result);
+        QCOMPARE(dlg.m_settings.m_bSolo, solo);
+        QCOMPARE(dlg.m_settings.m_bBlack, black);
     }
 
     void takeBackPromptInMessagePane() {

@@ -4,7 +4,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -12,6 +16,7 @@
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
 #include "image/Resources.h"
+#include "support/Process.h"
 #include "support/RecordingHooks.h"
 
 namespace {
@@ -33,6 +38,8 @@ QPoint PointOf(int nCol, int nRow) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(GameSettings)
 
 class ViewTest : public QObject {
     Q_OBJECT
@@ -60,7 +67,9 @@ private:
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &release);
     }
-    void ClickCell(int nCol, int nRow) { Click(PointOf(nCol, nRow)); }
+    // A click on a point of the board picture, wherever the view shows it.
+    void ClickPicture(QPoint point) { Click(m_view->BoardOrigin() + point); }
+    void ClickCell(int nCol, int nRow) { ClickPicture(PointOf(nCol, nRow)); }
     CGame& Game() { return m_view->GetGame(); }
 
     std::unique_ptr<CRecordingHooks> m_hooks;
@@ -75,34 +84,61 @@ private slots:
         m_hooks.reset();
     }
 
+    // Points are in the board picture; the view centres it in a larger
+    // window, scrolls it in a smaller one, and moves it by the coordinate
+    // band. CTest runs this case again at QT_SCALE_FACTOR 1.5 and 2.
     void clickSelectsCell_data() {
         QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<bool>("coordinates");
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QPoint>("cell");
         QTest::addColumn<bool>("placed");
-        QTest::newRow("(0,0)") << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 0) << true;
-        QTest::newRow("(20,19)") << QPoint(0, 0) << QPoint(20, 19) << QPoint(0, 0) << true;
-        QTest::newRow("(11,10)") << QPoint(0, 0) << QPoint(11, 10) << QPoint(0, 0) << true;
-        QTest::newRow("(21,20)") << QPoint(0, 0) << QPoint(21, 20) << QPoint(1, 1) << true;
-        QTest::newRow("(362,361)") << QPoint(0, 0) << QPoint(362, 361) << QPoint(18, 18) << true;
+        const QPoint none(0, 0);
+        QTest::newRow("(0,0)") << none << false << QPoint(0, 0) << QPoint(0, 0) << true;
+        QTest::newRow("(20,19)") << none << false << QPoint(20, 19) << QPoint(0, 0) << true;
+        QTest::newRow("(21,20)") << none << false << QPoint(21, 20) << QPoint(1, 1) << true;
+        QTest::newRow("(362,361)") << none << false << QPoint(362, 361) << QPoint(18, 18) << true;
         QTest::newRow("(363,100) off")
-            << QPoint(0, 0) << QPoint(363, 100) << QPoint(19, 5) << false;
+            << none << false << QPoint(363, 100) << QPoint(19, 5) << false;
         QTest::newRow("(100,362) off")
-            << QPoint(0, 0) << QPoint(100, 362) << QPoint(5, 19) << false;
-        QTest::newRow("scrolled (10,5)") << QPoint(10, 5) << QPoint(11, 15) << QPoint(1, 1) << true;
+            << none << false << QPoint(100, 362) << QPoint(5, 19) << false;
+        QTest::newRow("left of the picture, off")
+            << none << false << QPoint(-3, 50) << QPoint(-1, 2) << false;
+        QTest::newRow("corner (18,0)") << none << false << PointOf(18, 0) << QPoint(18, 0) << true;
+        QTest::newRow("edge (0,9)") << none << false << PointOf(0, 9) << QPoint(0, 9) << true;
+        QTest::newRow("edge (9,18)") << none << false << PointOf(9, 18) << QPoint(9, 18) << true;
+        QTest::newRow("centre (9,9)") << none << false << PointOf(9, 9) << QPoint(9, 9) << true;
+        QTest::newRow("centre with coordinates")
+            << none << true << PointOf(9, 9) << QPoint(9, 9) << true;
+        QTest::newRow("corner with coordinates")
+            << none << true << QPoint(0, 0) << QPoint(0, 0) << true;
+        QTest::newRow("in the coordinate band, off")
+            << none << true << QPoint(-8, 30) << QPoint(-1, 1) << false;
+        QTest::newRow("scrolled (10,5)")
+            << QPoint(10, 5) << false << QPoint(21, 20) << QPoint(1, 1) << true;
     }
     void clickSelectsCell() {
         QFETCH(QPoint, scroll);
+        QFETCH(bool, coordinates);
         QFETCH(QPoint, point);
         QFETCH(QPoint, cell);
         QFETCH(bool, placed);
-        StartView({0, 1, 0}, scroll.isNull() ? QSize(420, 420) : QSize(200, 200));
+        StartView({0, 1, 0}, scroll.isNull() ? QSize(460, 460) : QSize(200, 200));
+        m_view->SetShowCoordinates(coordinates);
         m_view->horizontalScrollBar()->setValue(scroll.x());
         m_view->verticalScrollBar()->setValue(scroll.y());
         QCOMPARE(m_view->GetScrollPosition(), scroll);
+        if (scroll.isNull()) {
+            // Centred: as much room on the right as on the left.
+            const int right =
+                m_view->viewport()->width() - m_view->BoardOrigin().x() - kBoardPictureSize;
+            QVERIFY(std::abs(right - m_view->BoardOrigin().x()) <= 1);
+        }
 
-        Click(point);
-        QCOMPARE(QPoint(Game().m_nCol, Game().m_nRow), cell);
+        ClickPicture(point);
+        if (placed) {
+            QCOMPARE(QPoint(Game().m_nCol, Game().m_nRow), cell);
+        }
         QCOMPARE(Game().m_nMoves, placed ? 1 : 0);
         if (placed) {
             QCOMPARE(GetCell(cell.x(), cell.y()), int(CELL_BLACK));
@@ -145,7 +181,10 @@ private slots:
         }
         const int moves = Game().m_nMoves;
         const int turn = Game().m_nTurn;
+        QSignalSpy notices(m_view.get(), &CDuvoView::notice);
         ClickCell(target.x(), target.y());
+        // Only a click after the end says why nothing happened.
+        QCOMPARE(notices.count(), state == "won" ? 1 : 0);
         QCOMPARE(QPoint(Game().m_nCol, Game().m_nRow), cellAfter);
         QCOMPARE(Game().m_nMoves, moves);
         QCOMPARE(Game().m_nTurn, turn);
@@ -235,13 +274,15 @@ private slots:
         StartView({0, 1, 0});
         ClickCell(3, 4);
         const QImage shown = m_view->viewport()->grab().toImage();
+        const QPoint origin = m_view->BoardOrigin();
         // Corners (19c + 2, 19r) and (19c + 21, 19r + 19).
         for (const QPoint corner :
              {QPoint(59, 76), QPoint(78, 76), QPoint(59, 95), QPoint(78, 95)}) {
-            QCOMPARE(shown.pixelColor(corner), QColor(255, 0, 0));
+            QCOMPARE(shown.pixelColor(origin + corner), QColor(255, 0, 0));
         }
         m_view->OnTakeBack();
-        QVERIFY(m_view->viewport()->grab().toImage().pixelColor(59, 76) != QColor(255, 0, 0));
+        QVERIFY(m_view->viewport()->grab().toImage().pixelColor(origin + QPoint(59, 76)) !=
+                QColor(255, 0, 0));
     }
 
     void replayShowsStonesInOrder() {
@@ -305,30 +346,266 @@ private slots:
         QVERIFY(StoneDrawn(m_view->GetBoardPicture(), 6, 6));
     }
 
-    void aiWarMatchesCoreGame() {
-        StartView({1, 1, 0});
-        m_view->OnAiWar(7, 8);
-        const std::vector<MoveRecord> shown = Game().m_moves;
-        const std::vector<std::string> shownMessages = m_hooks->messages;
-        QVERIFY(!shown.empty());
-        QCOMPARE(Game().m_bPlaying, 0);
-        QVERIFY(StoneDrawn(m_view->GetBoardPicture(), 7, 8));
-        ClickCell(0, 0);
-        QCOMPARE(Game().m_nMoves, int(shown.size()));
-
-        m_hooks->messages.clear();
-        CGame core;
-        core.OnAiWar(7, 8);
-        QCOMPARE(core.m_moves.size(), shown.size());
-        for (size_t i = 0; i < shown.size(); ++i) {
-            QCOMPARE(core.m_moves[i].nCol, shown[i].nCol);
-            QCOMPARE(core.m_moves[i].nRow, shown[i].nRow);
+    void pacedAiWarPlaysLikeMatch_data() {
+        QTest::addColumn<QPoint>("opening");
+        QTest::newRow("7,8") << QPoint(7, 8);
+        QTest::newRow("2,17, a refusal, then a cycle") << QPoint(2, 17);
+        QTest::newRow("9,3, a full board") << QPoint(9, 3);
+        QTest::newRow("0,0") << QPoint(0, 0);
+    }
+    void pacedAiWarPlaysLikeMatch() {
+        QFETCH(QPoint, opening);
+        const std::string at = std::to_string(opening.x()) + "," + std::to_string(opening.y());
+        const ProcessResult run =
+            RunProcess(std::string(DUVO_BIN_DIR) + "/duvo-match", {"--opening", at});
+        QCOMPARE(run.exitCode, 0);
+        // The history duvo-match's lines leave: a refusal takes two back.
+        std::vector<QPoint> expected;
+        std::string result;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            int c = 0;
+            int r = 0;
+            if (std::sscanf(line.c_str(), "black %d,%d", &c, &r) == 2 ||
+                std::sscanf(line.c_str(), "white %d,%d", &c, &r) == 2) {
+                expected.emplace_back(c, r);
+            } else if (line == "refused") {
+                expected.resize(expected.size() >= 2 ? expected.size() - 2 : 0);
+            } else if (line.rfind("result ", 0) == 0) {
+                result = line.substr(7);
+            }
         }
-        QVERIFY(!shownMessages.empty());
-        const std::string& last = shownMessages.back();
-        QVERIFY(last == "검은돌이 이겼습니다.." || last == "흰돌이 이겼습니다.." ||
-                last == MessageText(GameMessage::BoardFull) ||
-                last == MessageText(GameMessage::Repetition));
+
+        StartView({1, 1, 0});
+        m_view->OnAiWar(opening.x(), opening.y());
+        QVERIFY(m_view->IsAiWarRunning());
+        QCOMPARE(Game().m_nMoves, 0);
+        QVERIFY(StoneDrawn(m_view->GetBoardPicture(), opening.x(), opening.y()));
+        int steps = 0;
+        while (m_view->IsAiWarRunning() && steps < 2 * BOARD_CELLS) {
+            m_view->OnAiWarStep();
+            ++steps;
+        }
+        QVERIFY(!m_view->IsAiWarRunning());
+        std::vector<QPoint> shown;
+        for (const MoveRecord& move : Game().GetMoves()) {
+            shown.emplace_back(move.nCol, move.nRow);
+        }
+        QCOMPARE(shown, expected);
+        const char* const ends[] = {"검은돌이 이겼습니다", "흰돌이 이겼습니다", "비겼습니다"};
+        const int end = result == "black" ? 0 : result == "white" ? 1 : 2;
+        QVERIFY(m_view->GetStatusText().startsWith(QString::fromUtf8(ends[end])));
+        QCOMPARE(m_view->GetRecord().result, std::string(end == 0 ? "B+" : end == 1 ? "W+" : "0"));
+    }
+
+    void aiWarRunsOnItsTimerAndStops_data() {
+        QTest::addColumn<QString>("stopWith");
+        QTest::newRow("그만두기") << "menu";
+        QTest::newRow("a click") << "click";
+        QTest::newRow("take-back") << "take back";
+        QTest::newRow("new game") << "new game";
+    }
+    void aiWarRunsOnItsTimerAndStops() {
+        QFETCH(QString, stopWith);
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        QAction* war = frame.Action(ID_AI_WAR);
+        war->trigger();
+        QCOMPARE(war->text(), QString("그만두기"));
+        QVERIFY(frame.GetGameText().startsWith(QString("A.I War")));
+        QTRY_VERIFY_WITH_TIMEOUT(view->GetGame().m_nMoves >= 2, 5000);
+        if (stopWith == "menu") {
+            war->trigger();
+        } else if (stopWith == "click") {
+            view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin());
+        } else if (stopWith == "take back") {
+            frame.Action(ID_GAME_UNDO)->trigger();
+        } else {
+            view->NewGame();
+        }
+        QVERIFY(!view->IsAiWarRunning());
+        QCOMPARE(war->text(), QString("A.I War"));
+        const int moves = view->GetGame().m_nMoves;
+        QTest::qWait(3 * CDuvoView::kAiWarPeriodMs);
+        QCOMPARE(view->GetGame().m_nMoves, moves);
+        if (stopWith == "menu" || stopWith == "click") {
+            QVERIFY(frame.GetGameText().startsWith(QString("A.I War를 그만두었습니다")));
+        }
+    }
+
+    void statusTells_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("new game, black")
+            << GameSettings{1, 1, 0} << QList<QPoint>{} << "검은돌 차례 · 1번째 수";
+        QTest::newRow("against the computer, after a reply")
+            << GameSettings{1, 1, 0} << QList<QPoint>{{9, 9}} << "검은돌 차례 · 3번째 수";
+        QTest::newRow("two players, white to move")
+            << GameSettings{0, 1, 0} << QList<QPoint>{{9, 9}} << "흰돌 차례 · 2번째 수";
+        QTest::newRow("black has won")
+            << GameSettings{0, 1, 0}
+            << QList<QPoint>{{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 2}, {3, 0}, {3, 2}, {4, 0}}
+            << "검은돌이 이겼습니다 · 9수";
+    }
+    void statusTells() {
+        QFETCH(GameSettings, settings);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(QString, text);
+        StartView(settings);
+        QSignalSpy changes(m_view.get(), &CDuvoView::statusChanged);
+        for (const QPoint& cell : clicks) {
+            ClickCell(cell.x(), cell.y());
+        }
+        QCOMPARE(m_view->GetStatusText(), text);
+        QCOMPARE(changes.isEmpty(), clicks.isEmpty());
+    }
+
+    void statusInTheMainWindow() {
+        CDuvoDoc doc;
+        doc.m_settings.m_bSolo = 0;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 1번째 수"));
+        view->GetGame().OnCellClicked(3, 3);
+        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(4, 4));
+        QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 3번째 수"));
+        view->OnReplay();
+        QCOMPARE(frame.GetGameText(), QString("다시보기 · 0 / 2수"));
+        view->OnTimer();
+        QCOMPARE(frame.GetGameText(), QString("다시보기 · 1 / 2수"));
+        // The pane sits left of the key indicators; the message pane keeps
+        // its idle text.
+        auto* pane = frame.findChild<QWidget*>("ID_INDICATOR_GAME");
+        auto* caps = frame.findChild<QWidget*>("ID_INDICATOR_CAPS");
+        QVERIFY(pane->geometry().right() < caps->geometry().left());
+        QCOMPARE(frame.GetMessageText(), QString("준비완료"));
+    }
+
+    void fiveMarkedAndRefusalFlashed() {
+        StartView({0, 1, 0});
+        for (int i = 0; i < 5; ++i) {
+            ClickCell(i, 0);
+            if (i < 4) {
+                ClickCell(i, 2);
+            }
+        }
+        const QPoint origin = m_view->BoardOrigin();
+        // The mark rings the stone: the stone's edge turns red.
+        QImage won = m_view->viewport()->grab().toImage();
+        for (int i = 0; i < 5; ++i) {
+            const QPoint edge = origin + QPoint(StoneMiddleX(i), CellTop(0) + 1);
+            QVERIFY2(won.pixelColor(edge).red() > 150 && won.pixelColor(edge).green() < 100,
+                     qPrintable(QString::number(i)));
+        }
+        const QPoint white = origin + QPoint(StoneMiddleX(0) + 1, CellTop(2) + 1);
+        QVERIFY(won.pixelColor(white).green() > 100);
+
+        // A refusal against the computer: both cells crossed for a while.
+        StartView({1, 1, 0});
+        ClickCell(0, 18);
+        for (const QPoint cell : {QPoint(9, 7), QPoint(9, 8), QPoint(7, 9), QPoint(8, 9)}) {
+            SetCell(cell.x(), cell.y(), CELL_BLACK);
+        }
+        const MoveRecord reply = Game().m_moves[1];
+        ClickCell(9, 9);
+        const std::vector<QPoint> flashed = m_view->FlashedCells();
+        QCOMPARE(flashed.size(), size_t(2));
+        QCOMPARE(flashed[0], QPoint(reply.nCol, reply.nRow));
+        QCOMPARE(flashed[1], QPoint(9, 9));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->FlashedCells().empty(), 3 * CDuvoView::kFlashMs);
+    }
+
+    void moveNumbersAndCoordinatesDrawn() {
+        StartView({0, 1, 0}, QSize(480, 480));
+        ClickCell(3, 3);
+        ClickCell(4, 4);
+        const QPoint origin = m_view->BoardOrigin();
+        auto count = [](const QImage& image, QRect area, auto test) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    n += test(image.pixelColor(x, y)) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        auto light = [](QColor c) { return c.lightness() > 200; };
+        auto dark = [](QColor c) { return c.lightness() < 60; };
+        // Inside the black stone, away from its highlight.
+        const QRect black(origin + QPoint(StoneMiddleX(3) - 4, StoneMiddleY(3) - 4), QSize(9, 9));
+        const QRect whiteStone(origin + QPoint(StoneMiddleX(4) - 3, StoneMiddleY(4) - 4),
+                               QSize(9, 9));
+        const QImage plain = m_view->viewport()->grab().toImage();
+        m_view->SetShowMoveNumbers(true);
+        const QImage numbered = m_view->viewport()->grab().toImage();
+        QVERIFY(count(numbered, black, light) > count(plain, black, light) + 3);
+        QVERIFY(count(numbered, whiteStone, dark) > count(plain, whiteStone, dark) + 3);
+
+        // Letters above column A and numbers left of row 1, in the band.
+        m_view->SetShowCoordinates(true);
+        const QPoint moved = m_view->BoardOrigin();
+        QCOMPARE(moved - origin, QPoint(0, 0));  // still centred in a large window
+        const QImage labelled = m_view->viewport()->grab().toImage();
+        const int m = CDuvoView::kCoordinateMargin;
+        const QRect above(moved + QPoint(CellLeft(0), -m), QSize(kCellPitch, m));
+        const QRect left(moved + QPoint(-m, CellTop(0)), QSize(m, kCellPitch));
+        QVERIFY(count(labelled, above, dark) > 3);
+        QVERIFY(count(labelled, left, dark) > 3);
+        QCOMPARE(count(plain, above, dark), 0);
+    }
+
+    void replayShowsTheOpeningStoneFromTheFirstStep() {
+        StartView({1, 0, 0});
+        QCOMPARE(Game().GetOpeningStones().size(), size_t(1));
+        const MoveRecord opening = Game().GetOpeningStones()[0];
+        ClickCell(0, 0);
+        m_view->OnReplay();
+        m_view->OnTimer();
+        QVERIFY(StoneDrawn(m_view->GetBoardPicture(), opening.nCol, opening.nRow));
+        QVERIFY(StoneDrawn(m_view->GetBoardPicture(), 0, 0));
+        QVERIFY(
+            !StoneDrawn(m_view->GetBoardPicture(), Game().m_moves[1].nCol, Game().m_moves[1].nRow));
+    }
+
+    void ctrlZTakesBackCtrlYPutsBack() {
+        CDuvoDoc doc;
+        doc.m_settings.m_bSolo = 0;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CGame& game = frame.GetActiveView()->GetGame();
+        frame.GetActiveView()->OnInitialUpdate();
+        for (const QPoint cell : {QPoint(1, 1), QPoint(2, 2), QPoint(3, 3), QPoint(4, 4)}) {
+            game.OnCellClicked(cell.x(), cell.y());
+        }
+        auto keys = [&](QKeyCombination key) { QTest::keySequence(&frame, QKeySequence(key)); };
+        keys(Qt::CTRL | Qt::Key_Z);
+        keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(game.m_nMoves, 0);
+        keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(game.m_nMoves, 2);
+        QCOMPARE(GetCell(2, 2), int(CELL_WHITE));
+        QVERIFY(StoneDrawn(frame.GetActiveView()->GetBoardPicture(), 2, 2));
+        keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(game.m_nMoves, 4);
+        QCOMPARE(GetCell(4, 4), int(CELL_WHITE));
+        keys(Qt::CTRL | Qt::Key_Y);  // nothing left to put back
+        QCOMPARE(game.m_nMoves, 4);
+
+        // A new stone ends what can be put back.
+        keys(Qt::CTRL | Qt::Key_Z);
+        game.OnCellClicked(10, 10);
+        keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(game.m_nMoves, 3);
+        QCOMPARE(GetCell(3, 3), int(CELL_EMPTY));
     }
 };
 

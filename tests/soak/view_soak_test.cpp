@@ -1,6 +1,7 @@
 // Seeded random play on the main window and its board view: clicks anywhere,
-// take-backs, replays started, stepped and stopped, new games with random
-// settings and A.I War, with the game's invariants checked after every step.
+// take-backs and put-backs, replays started, stepped and stopped, new games with random
+// settings and A.I War played a stone at a time, sometimes stopped part-way,
+// with the game's invariants checked after every step.
 // DUVO_SOAK_SEED and DUVO_SOAK_STEPS replay one seed or make the run longer.
 #include <QAction>
 #include <QScrollBar>
@@ -187,8 +188,9 @@ void ViewSoakTest::randomPlay() {
             what = "button down at " + std::to_string(point.x()) + "," + std::to_string(point.y());
             view->OnLButtonDown(Qt::NoModifier, point);
         } else if (action < 700) {
-            what = "take back";
-            frame.Action(ID_GAME_UNDO)->trigger();
+            const bool back = below(3) != 0;
+            what = back ? "take back" : "put back";
+            frame.Action(back ? ID_GAME_UNDO : ID_GAME_REDO)->trigger();
         } else if (action < 780) {
             what = "replay command";
             frame.Action(ID_GAME_REPLAY)->trigger();
@@ -213,9 +215,25 @@ void ViewSoakTest::randomPlay() {
             }
         } else {
             ++nWars;
+            bool stopped = false;
             if (below(2)) {
+                // The war goes a stone a time; now and then a click stops it
+                // part-way.
                 what = "A.I War command";
                 frame.Action(ID_AI_WAR)->trigger();
+                const int stopAfter = below(4) ? -1 : below(40);
+                for (int n = 0; view->IsAiWarRunning(); ++n) {
+                    if (n == stopAfter) {
+                        what += ", stopped by a click after " + std::to_string(n) + " steps";
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+                        stopped = true;
+                        break;
+                    }
+                    view->OnAiWarStep();
+                }
+                if (view->IsAiWarRunning()) {
+                    broken = "A.I War still runs after a click";
+                }
             } else {
                 const int col = below(BOARD_SIZE);
                 const int row = below(BOARD_SIZE);
@@ -232,8 +250,9 @@ void ViewSoakTest::randomPlay() {
                 }
             }
             // A finished war has told its result.
-            if (broken.empty() && (hooks.messages.size() == messagesBefore ||
-                                   !EndMessages().count(hooks.messages.back()))) {
+            if (broken.empty() && !stopped &&
+                (hooks.messages.size() == messagesBefore ||
+                 !EndMessages().count(hooks.messages.back()))) {
                 broken = "A.I War ended without a result message";
             }
             if (broken.empty() && game.m_bPlaying) {
@@ -250,6 +269,10 @@ void ViewSoakTest::randomPlay() {
             const QString replayText = frame.Action(ID_GAME_REPLAY)->text();
             if (replayText != QString::fromUtf8(game.m_bReplay ? "그만두기" : "다시보기")) {
                 broken = "replay command reads " + replayText.toStdString();
+            }
+            const QString warText = frame.Action(ID_AI_WAR)->text();
+            if (warText != QString::fromUtf8(view->IsAiWarRunning() ? "그만두기" : "A.I War")) {
+                broken = "A.I War command reads " + warText.toStdString();
             }
         }
         if (!broken.empty()) {

@@ -1,0 +1,181 @@
+#include "game/GameRecord.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "ai/AiPlayer.h"
+
+namespace {
+
+constexpr const char* kAlone = "alone";
+constexpr const char* kTwo = "two";
+constexpr const char* kBlack = "black";
+constexpr const char* kWhite = "white";
+
+// The four line directions of a row of stones.
+constexpr int kLineDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+bool HasSixInARow(int nColour) {
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (const auto& d : kLineDirections) {
+                int n = 0;
+                while (n < 6 && GetCell(x + n * d[0], y + n * d[1]) == nColour) {
+                    ++n;
+                }
+                if (n == 6) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+std::string MoveName(size_t index, const SgfMove& move) {
+    return std::to_string(index + 1) + "번째 수 " + CellName(move.nCol, move.nRow);
+}
+
+// g_board as it was when the object was made, back when it ends.
+class CBoardSnapshot {
+public:
+    CBoardSnapshot() { std::copy(std::begin(g_board), std::end(g_board), m_cells.begin()); }
+    ~CBoardSnapshot() { std::copy(m_cells.begin(), m_cells.end(), std::begin(g_board)); }
+    CBoardSnapshot(const CBoardSnapshot&) = delete;
+    CBoardSnapshot& operator=(const CBoardSnapshot&) = delete;
+
+private:
+    std::array<unsigned char, BOARD_CELLS> m_cells{};
+};
+
+// The first move that breaks this game's rules, or "". The stones are put
+// on g_board on the way.
+std::string FirstRuleBreak(const SgfRecord& record, std::string& error) {
+    std::string broken;
+    bool five = false;
+    for (size_t i = 0; i < record.moves.size(); ++i) {
+        const SgfMove& move = record.moves[i];
+        if (GetCell(move.nCol, move.nRow) != CELL_EMPTY) {
+            error = MoveName(i, move) + " 자리에 이미 돌이 있습니다";
+            return {};
+        }
+        if (broken.empty() && five) {
+            broken = MoveName(i, move) + ": 다섯이 된 뒤에 둔 수입니다";
+        }
+        if (broken.empty() && i > 0 && record.moves[i - 1].nColour == move.nColour) {
+            broken = MoveName(i, move) + ": 같은 색이 두 번 이어 두었습니다";
+        }
+        SetCell(move.nCol, move.nRow, move.nColour);
+        if (CGame::HasFive(move.nColour)) {
+            five = true;
+        } else if (broken.empty() &&
+                   CAiPlayer1(move.nCol, move.nRow, CELL_WHITE).HasDoubleThree(move.nColour)) {
+            broken = MoveName(i, move) + ": 쌍삼입니다 (이 게임에서는 물립니다)";
+        }
+    }
+    // A win the record claims that only six or more in a row would give.
+    const int claimed = record.result.rfind("B+", 0) == 0   ? CELL_BLACK
+                        : record.result.rfind("W+", 0) == 0 ? CELL_WHITE
+                                                            : CELL_EMPTY;
+    if (broken.empty() && claimed != CELL_EMPTY && !CGame::HasFive(claimed) &&
+        HasSixInARow(claimed)) {
+        for (size_t i = record.moves.size(); i-- > 0;) {
+            if (record.moves[i].nColour == claimed) {
+                broken = MoveName(i, record.moves[i]) +
+                         ": 여섯 이상 이은 줄은 이 게임에서 이기지 않습니다";
+                break;
+            }
+        }
+    }
+    return broken;
+}
+
+}  // namespace
+
+char ColumnLetter(int nCol) {
+    return static_cast<char>('A' + nCol);
+}
+
+std::string CellName(int nCol, int nRow) {
+    return ColumnLetter(nCol) + std::to_string(nRow + 1);
+}
+
+std::vector<std::string> SettingsWords(const GameSettings& settings) {
+    return {settings.m_bSolo ? kAlone : kTwo, settings.m_bBlack ? kBlack : kWhite,
+            ComputerPlayerOf(settings).name};
+}
+
+bool SettingsOfWords(const std::vector<std::string>& words, GameSettings& settings) {
+    if (words.size() != 3 || (words[0] != kAlone && words[0] != kTwo) ||
+        (words[1] != kBlack && words[1] != kWhite)) {
+        return false;
+    }
+    const auto player = std::find_if(std::begin(kComputerPlayers), std::end(kComputerPlayers),
+                                     [&](const ComputerPlayer& p) { return words[2] == p.name; });
+    if (player == std::end(kComputerPlayers)) {
+        return false;
+    }
+    settings.m_bSolo = words[0] == kAlone;
+    settings.m_bBlack = words[1] == kBlack;
+    settings.m_nAi = static_cast<int>(player - std::begin(kComputerPlayers));
+    return true;
+}
+
+SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info) {
+    SgfRecord record;
+    for (const MoveRecord& stone : game.GetOpeningStones()) {
+        record.setup.push_back(SgfMove{GetCell(stone.nCol, stone.nRow), stone.nCol, stone.nRow});
+    }
+    for (const MoveRecord& move : game.GetMoves()) {
+        record.moves.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
+    }
+    record.blackName = info.blackName;
+    record.whiteName = info.whiteName;
+    record.result = info.result;
+    record.nSideToMove = game.m_nTurn;
+    record.settings = SettingsWords(game.m_settings);
+    return record;
+}
+
+bool ReadRecordedGame(std::string_view text, RecordedGame& game, std::string& error) {
+    SgfRecord record;
+    if (!ParseSgf(text, record, error)) {
+        return false;
+    }
+    const CBoardSnapshot snapshot;
+    ClearBoard();
+    for (const SgfMove& stone : record.setup) {
+        if (GetCell(stone.nCol, stone.nRow) != CELL_EMPTY) {
+            error = "배치한 돌 " + CellName(stone.nCol, stone.nRow) + "이 두 번 있습니다";
+            return false;
+        }
+        SetCell(stone.nCol, stone.nRow, stone.nColour);
+    }
+    error.clear();
+    std::string broken = FirstRuleBreak(record, error);
+    if (!error.empty()) {
+        return false;
+    }
+    game = RecordedGame{};
+    game.ruleBreak = std::move(broken);
+    game.bOver = !record.result.empty() || CGame::HasFive(CELL_BLACK) ||
+                 CGame::HasFive(CELL_WHITE) || !BoardHasEmptyCell();
+    game.bHasSettings = SettingsOfWords(record.settings, game.settings);
+    if (record.nSideToMove != 0) {
+        game.nSideToMove = record.nSideToMove;
+    } else if (!record.moves.empty()) {
+        game.nSideToMove = OppositeColour(record.moves.back().nColour);
+    } else {
+        const auto blacks = std::count_if(record.setup.begin(), record.setup.end(),
+                                          [](const SgfMove& s) { return s.nColour == CELL_BLACK; });
+        game.nSideToMove =
+            blacks * 2 > static_cast<long>(record.setup.size()) ? CELL_WHITE : CELL_BLACK;
+    }
+    game.blackName = std::move(record.blackName);
+    game.whiteName = std::move(record.whiteName);
+    game.result = std::move(record.result);
+    game.setup = std::move(record.setup);
+    game.moves = std::move(record.moves);
+    return true;
+}

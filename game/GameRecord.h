@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/Sgf.h"
+
+// A game of the window as an SGF record and back. The record keeps what it
+// takes to go on as before: the stones outside the history (AB / AW), the
+// history (B / W), the side to move (PL) while the game goes on, and the
+// settings (DV).
+
+// What the window knows of a game besides CGame.
+struct GameRecordInfo {
+    std::string blackName;
+    std::string whiteName;
+    std::string result;  // "B+", "W+" or "0" once the game has ended
+};
+
+SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info);
+
+// The game of a record, checked against this game's rules.
+struct RecordedGame {
+    std::vector<SgfMove> setup;
+    std::vector<SgfMove> moves;
+    int nSideToMove = CELL_BLACK;
+    // A five, a full board or a result: nothing more to play.
+    bool bOver = false;
+    bool bHasSettings = false;
+    GameSettings settings;  // from the record when bHasSettings
+    // Which move breaks this game's rules (a double three that stood, play
+    // after a five, one colour twice, six in a row taken for a win); such a
+    // game can be looked at and replayed, not played on.
+    std::string ruleBreak;
+    std::string blackName;
+    std::string whiteName;
+    std::string result;
+};
+
+// False with a reason in Korean when the text is no record of a 19 x 19
+// five-in-a-row game, or puts a stone where there is one already. g_board
+// is the same afterwards.
+bool ReadRecordedGame(std::string_view text, RecordedGame& game, std::string& error);
+
+// A crossing as the window labels it: the column letter from A at the
+// left, then the row number from 1 at the top ("J10").
+std::string CellName(int nCol, int nRow);
+char ColumnLetter(int nCol);
+
+// The settings as the words of the record's DV property, and back; false for
+// words that name no settings.
+std::vector<std::string> SettingsWords(const GameSettings& settings);
+bool SettingsOfWords(const std::vector<std::string>& words, GameSettings& settings);

@@ -1,0 +1,333 @@
+// Games saved and opened through the window: what a record brings back, what
+// a bad file leaves alone, and what a failed save keeps.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <iterator>
+#include <memory>
+#include <sys/resource.h>
+
+#include "app/DuvoApp.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "game/GameRecord.h"
+#include "game/view/BoardGeometry.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
+#include "game/view/GameSetupDlg.h"
+#include "support/Process.h"
+#include "support/RecordingHooks.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
+}
+
+// Everything of a game that a record must bring back.
+struct Snapshot {
+    std::vector<unsigned char> board;
+    std::vector<std::pair<int, int>> moves;
+    int turn = 0;
+    int playing = 0;
+    GameSettings settings;
+
+    static Snapshot Of(const CGame& game, const GameSettings& settings) {
+        Snapshot s;
+        s.board.assign(std::begin(g_board), std::end(g_board));
+        for (const MoveRecord& move : game.GetMoves()) {
+            s.moves.emplace_back(move.nCol, move.nRow);
+        }
+        s.turn = game.m_nTurn;
+        s.playing = game.m_bPlaying;
+        s.settings = settings;
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return board == o.board && moves == o.moves && turn == o.turn && playing == o.playing &&
+               settings.m_bSolo == o.settings.m_bSolo &&
+               settings.m_bBlack == o.settings.m_bBlack && settings.m_nAi == o.settings.m_nAi;
+    }
+};
+
+bool Contains(const std::vector<std::string>& messages, const char* part) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(GameSettings)
+
+class RecordTest : public QObject {
+    Q_OBJECT
+
+private:
+    // The application with an untitled two-player game, as after 새 게임.
+    void Start(GameSettings settings = {0, 1, 0}) {
+        m_hooks = std::make_unique<CRecordingHooks>();
+        m_app = std::make_unique<CDuvoApp>();
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<CGameSetupDlg*>(QApplication::activeModalWidget())) {
+                dlg->accept();
+            }
+        });
+        QVERIFY(m_app->InitInstance({}));
+        Doc()->m_settings = settings;
+        View()->OnInitialUpdate();
+    }
+    CMainFrame* Frame() { return m_app->GetMainWnd(); }
+    CDuvoDoc* Doc() { return m_app->GetDocument(); }
+    CDuvoView* View() { return Frame()->GetActiveView(); }
+    CGame& Game() { return View()->GetGame(); }
+    Snapshot Now() { return Snapshot::Of(Game(), Doc()->GetSettings()); }
+    void Play(const QList<QPoint>& cells) {
+        for (const QPoint& cell : cells) {
+            Game().OnCellClicked(cell.x(), cell.y());
+        }
+    }
+    QString Path(const char* name) { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CRecordingHooks> m_hooks;
+    std::unique_ptr<CDuvoApp> m_app;
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() {
+        m_app.reset();
+        m_hooks.reset();
+    }
+
+    void saveThenOpenKeepsTheGame_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::addColumn<bool>("takeBack");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("alone, black, A.I 1")
+            << GameSettings{1, 1, 0} << QList<QPoint>{{9, 9}, {3, 4}} << false << true;
+        QTest::newRow("alone, white, A.I 2, opening stone")
+            << GameSettings{1, 0, 1} << QList<QPoint>{{2, 2}} << false << true;
+        QTest::newRow("two, white first, a take-back")
+            << GameSettings{0, 0, 0} << QList<QPoint>{{1, 1}, {2, 2}, {3, 3}} << true << true;
+        QTest::newRow("two, black has won")
+            << GameSettings{0, 1, 0}
+            << QList<QPoint>{{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 2}, {3, 0}, {3, 2}, {4, 0}}
+            << false << false;
+    }
+    void saveThenOpenKeepsTheGame() {
+        QFETCH(GameSettings, settings);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(bool, takeBack);
+        QFETCH(bool, goesOn);
+        Start(settings);
+        Play(clicks);
+        if (takeBack) {
+            Frame()->Action(ID_GAME_UNDO)->trigger();
+        }
+        const Snapshot saved = Now();
+        m_hooks->saveAnswers.push_back(Path("kept").toStdString());
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        QCOMPARE(Frame()->windowTitle(), QString("kept.sgf - Duvo"));
+        QCOMPARE(m_hooks->dialogFilters.back(), std::string(kRecordFilter));
+
+        // Another game in between, with other settings.
+        Doc()->m_settings = GameSettings{1, 1, 1};
+        View()->NewGame();
+        Play({{10, 10}});
+        QVERIFY(m_app->OpenDocumentFile(Path("kept.sgf")));
+        QVERIFY(Now() == saved);
+        QCOMPARE(Game().GetOpeningStones().size(), settings.m_bSolo && !settings.m_bBlack ? 1u : 0u);
+        QCOMPARE(Frame()->windowTitle(), QString("kept.sgf - Duvo"));
+
+        // Play goes on from there; take-back and replay work on the history.
+        const int moves = Game().m_nMoves;
+        Play({{17, 17}});
+        QCOMPARE(Game().m_nMoves, goesOn ? moves + (settings.m_bSolo ? 2 : 1) : moves);
+        View()->OnReplay();
+        QCOMPARE(Game().m_bReplay, Game().m_nMoves > 0 ? 1 : 0);
+    }
+
+    void ctrlSOnAnOpenedRecordSavesToIt() {
+        // A record written by duvo-match opens with its history and saves back
+        // to its own file without a dialog.
+        Start();
+        const QString path = Path("match.sgf");
+        const ProcessResult run = RunProcess(std::string(DUVO_BIN_DIR) + "/duvo-match",
+                                             {"--opening", "8,8", "--sgf", path.toStdString()});
+        QCOMPARE(run.exitCode, 0);
+        SgfRecord written;
+        std::string error;
+        QVERIFY(ParseSgf(ReadAll(path).toStdString(), written, error));
+        QVERIFY(m_app->OpenDocumentFile(path));
+        QCOMPARE(Game().m_nMoves, int(written.moves.size()));
+        QCOMPARE(GetCell(8, 8), int(CELL_BLACK));
+        QCOMPARE(Game().m_bPlaying, 0);
+        const size_t dialogs = m_hooks->dialogFilters.size();
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        QTest::keySequence(Frame(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(m_hooks->dialogFilters.size(), dialogs);
+        SgfRecord again;
+        QVERIFY(ParseSgf(ReadAll(path).toStdString(), again, error));
+        QCOMPARE(again.moves.size(), written.moves.size());
+        QCOMPARE(again.blackName, written.blackName);
+        QCOMPARE(again.result, written.result);
+        QCOMPARE(again.settings, SettingsWords(Doc()->GetSettings()));
+    }
+
+    void refusedFileLeavesTheGame_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("garbage") << QByteArray("keep") << "SGF 기보가 아닙니다";
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n(\0;", 11) << "";
+        QTest::newRow("larger board") << QByteArray("(;GM[4]SZ[20];B[aa])") << "19 × 19";
+        QTest::newRow("go record") << QByteArray("(;GM[1]SZ[19];B[aa])") << "오목 기보가 아닙니다";
+        QTest::newRow("off the board") << QByteArray("(;GM[4]SZ[19];B[jj];W[zz])") << "판 밖";
+        QTest::newRow("occupied cell")
+            << QByteArray("(;GM[4]SZ[19];B[jj];W[kk];B[jj])") << "3번째 수 J10 자리에 이미";
+        QTest::newRow("set-up stone twice")
+            << QByteArray("(;GM[4]SZ[19]AB[jj]AW[jj])") << "배치한 돌 J10";
+        QTest::newRow("unterminated") << QByteArray("(;GM[4]SZ[19];B[jj") << "닫히지 않았습니다";
+        QTest::newRow("a pass") << QByteArray("(;GM[4]SZ[19];B[jj];W[])") << "넘긴 수";
+    }
+    void refusedFileLeavesTheGame() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        Start();
+        Play({{5, 5}, {6, 6}});
+        const Snapshot before = Now();
+        QVERIFY(WriteAll(Path("bad.sgf"), content));
+        QVERIFY(!m_app->OpenDocumentFile(Path("bad.sgf")));
+        QCOMPARE(m_hooks->messages.size(), size_t(1));
+        QVERIFY(Contains(m_hooks->messages, "문서를 열 수 없습니다"));
+        QVERIFY2(Contains(m_hooks->messages, reason.toUtf8().constData()),
+                 m_hooks->messages.front().c_str());
+        QVERIFY(Now() == before);
+        QCOMPARE(Frame()->windowTitle(), QString("제목없음 - Duvo"));
+        QCOMPARE(ReadAll(Path("bad.sgf")), content);
+
+        // The refused file is not the document: Ctrl+S asks for a name.
+        m_hooks->saveAnswers.push_back(Path("named.sgf").toStdString());
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(m_hooks->saveAnswers.empty());
+        QCOMPARE(ReadAll(Path("bad.sgf")), content);
+        QVERIFY(QFile::exists(Path("named.sgf")));
+    }
+
+    void otherRulesOpenToLookAt_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("move");
+        QTest::newRow("double three that stood")
+            << QByteArray("(;GM[4]SZ[19];B[jh];W[aa];B[ji];W[as];B[hj];W[sa];B[ij];W[ss];B[jj])")
+            << "9번째 수 J10: 쌍삼";
+        QTest::newRow("play after a five")
+            << QByteArray("(;GM[4]SZ[19];B[aa];W[ac];B[ba];W[bc];B[ca];W[cc];B[da];W[dc];B[ea]"
+                          ";W[ec])")
+            << "10번째 수 E3: 다섯이 된 뒤";
+        QTest::newRow("six in a row taken for a win")
+            << QByteArray("(;GM[4]SZ[19]RE[B+];B[aa];W[ss];B[ba];W[sq];B[ca];W[so];B[ea];W[sm]"
+                          ";B[fa];W[sk];B[da])")
+            << "11번째 수 D1: 여섯";
+        QTest::newRow("one colour twice") << QByteArray("(;GM[4]SZ[19];B[aa];B[ba])")
+                                          << "2번째 수 B1: 같은 색";
+    }
+    void otherRulesOpenToLookAt() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, move);
+        Start();
+        QVERIFY(WriteAll(Path("other.sgf"), content));
+        QVERIFY(m_app->OpenDocumentFile(Path("other.sgf")));
+        QCOMPARE(m_hooks->messages.size(), size_t(1));
+        QVERIFY2(Contains(m_hooks->messages, move.toUtf8().constData()),
+                 m_hooks->messages.front().c_str());
+        QCOMPARE(Game().m_bPlaying, 0);
+        const int moves = Game().m_nMoves;
+        QVERIFY(moves > 0);
+        QSignalSpy notices(View(), &CDuvoView::notice);
+        View()->OnLButtonDown(Qt::NoModifier,
+                              View()->BoardOrigin() + QPoint(StoneMiddleX(18), StoneMiddleY(0)));
+        QCOMPARE(Game().m_nMoves, moves);
+        QCOMPARE(notices.count(), 1);
+        QVERIFY(Frame()->GetGameText().contains(QString("살펴보기만")));
+        View()->OnReplay();
+        QCOMPARE(Game().m_bReplay, 1);
+        QCOMPARE(ReadAll(Path("other.sgf")), content);
+    }
+
+    void emptyFileGivesANewGame() {
+        Start(GameSettings{1, 0, 1});
+        Play({{3, 3}});
+        QVERIFY(WriteAll(Path("old.dv"), QByteArray()));
+        QVERIFY(m_app->OpenDocumentFile(Path("old.dv")));
+        QCOMPARE(Game().m_nMoves, 0);
+        QCOMPARE(Game().m_nTurn, int(CELL_WHITE));
+        QCOMPARE(Game().GetOpeningStones().size(), size_t(1));
+        QCOMPARE(Doc()->GetSettings().m_nAi, 1);
+        QCOMPARE(Frame()->windowTitle(), QString("old.dv - Duvo"));
+        QCOMPARE(QFile(Path("old.dv")).size(), 0);
+        QVERIFY(m_hooks->messages.empty());
+    }
+
+    void failedSaveKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("no room for the record") << true;
+        QTest::newRow("folder gone") << false;
+    }
+    void failedSaveKeepsTheOldFile() {
+        QFETCH(bool, diskFull);
+        Start();
+        const QString path = diskFull ? Path("full.sgf") : Path("gone/lost.sgf");
+        const QByteArray old("(;GM[4]SZ[19];B[jj])");
+        if (diskFull) {
+            QVERIFY(WriteAll(path, old));
+            QVERIFY(m_app->OpenDocumentFile(path));
+        }
+        Play({{1, 1}, {2, 2}, {3, 3}});
+        // A file size limit below the record's length stands for a full disk.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (diskFull) {
+            rlimit tight = saved;
+            tight.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &tight);
+        } else {
+            m_hooks->saveAnswers.push_back(path.toStdString());
+        }
+        const QString title = Frame()->windowTitle();
+        Frame()->Action(diskFull ? ID_FILE_SAVE : ID_FILE_SAVE_AS)->trigger();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(m_hooks->messages.size(), size_t(1));
+        QVERIFY(Contains(m_hooks->messages, "기보를 저장하지 못했습니다"));
+        QVERIFY(Contains(m_hooks->messages, "원래 파일은 그대로입니다"));
+        QCOMPARE(Frame()->windowTitle(), title);
+        if (diskFull) {
+            QCOMPARE(ReadAll(path), old);
+            QCOMPARE(QDir(m_dir.path()).entryList({"full*"}, QDir::Files | QDir::Hidden),
+                     QStringList{"full.sgf"});
+        } else {
+            QVERIFY(Doc()->GetPathName().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(RecordTest)
+#include "record_test.moc"
