@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <csignal>
 #include <iterator>
 #include <memory>
-#include <sys/resource.h>
 
 #include "app/DuvoApp.h"
 #include "app/MainFrame.h"
@@ -61,8 +61,8 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const {
         return board == o.board && moves == o.moves && turn == o.turn && playing == o.playing &&
-               settings.m_bSolo == o.settings.m_bSolo &&
-               settings.m_bBlack == o.settings.m_bBlack && settings.m_nAi == o.settings.m_nAi;
+               settings.m_bSolo == o.settings.m_bSolo && settings.m_bBlack == o.settings.m_bBlack &&
+               settings.m_nAi == o.settings.m_nAi;
     }
 };
 
@@ -153,7 +153,8 @@ private slots:
         Play({{10, 10}});
         QVERIFY(m_app->OpenDocumentFile(Path("kept.sgf")));
         QVERIFY(Now() == saved);
-        QCOMPARE(Game().GetOpeningStones().size(), settings.m_bSolo && !settings.m_bBlack ? 1u : 0u);
+        QCOMPARE(Game().GetOpeningStones().size(),
+                 settings.m_bSolo && !settings.m_bBlack ? 1u : 0u);
         QCOMPARE(Frame()->windowTitle(), QString("kept.sgf - Duvo"));
 
         // Play goes on from there; take-back and replay work on the history.
@@ -237,15 +238,17 @@ private slots:
             << QByteArray("(;GM[4]SZ[19];B[jh];W[aa];B[ji];W[as];B[hj];W[sa];B[ij];W[ss];B[jj])")
             << "9번째 수 J10: 쌍삼";
         QTest::newRow("play after a five")
-            << QByteArray("(;GM[4]SZ[19];B[aa];W[ac];B[ba];W[bc];B[ca];W[cc];B[da];W[dc];B[ea]"
-                          ";W[ec])")
+            << QByteArray(
+                   "(;GM[4]SZ[19];B[aa];W[ac];B[ba];W[bc];B[ca];W[cc];B[da];W[dc];B[ea]"
+                   ";W[ec])")
             << "10번째 수 E3: 다섯이 된 뒤";
         QTest::newRow("six in a row taken for a win")
-            << QByteArray("(;GM[4]SZ[19]RE[B+];B[aa];W[ss];B[ba];W[sq];B[ca];W[so];B[ea];W[sm]"
-                          ";B[fa];W[sk];B[da])")
+            << QByteArray(
+                   "(;GM[4]SZ[19]RE[B+];B[aa];W[ss];B[ba];W[sq];B[ca];W[so];B[ea];W[sm]"
+                   ";B[fa];W[sk];B[da])")
             << "11번째 수 D1: 여섯";
-        QTest::newRow("one colour twice") << QByteArray("(;GM[4]SZ[19];B[aa];B[ba])")
-                                          << "2번째 수 B1: 같은 색";
+        QTest::newRow("one colour twice")
+            << QByteArray("(;GM[4]SZ[19];B[aa];B[ba])") << "2번째 수 B1: 같은 색";
     }
     void otherRulesOpenToLookAt() {
         QFETCH(QByteArray, content);

@@ -131,9 +131,8 @@ private slots:
         frame.Action(ID_FILE_SAVE)->trigger();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(),
-                 QByteArray("(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:1.0.0.1]PB[사람]PW[A.I 1]PL[B]"
-                            "DV[alone][black][A.I 1])\n"));
+        QCOMPARE(file.readAll(), QByteArray("(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:") + kDuvoVersion +
+                                     "]PB[사람]PW[A.I 1]PL[B]DV[alone][black][A.I 1])\n");
         QCOMPARE(frame.windowTitle(), QString("game.dv - Duvo"));
         QCOMPARE(hooks.dialogFilters.size(), size_t(2));
     }
