@@ -6,8 +6,8 @@
 inline constexpr int kCellPitch = 19;
 inline constexpr int kGridLeft = 2;
 inline constexpr int kGridTop = 1;
-// The board picture and the area the view scrolls over.
-inline constexpr int kBoardPictureSize = 400;
+// The area the view scrolls over, a little larger than the board picture.
+inline constexpr int kScrollSize = 400;
 inline constexpr int kScrollPage = 20;
 inline constexpr int kScrollLine = 2;
 // A stone sprite is 20 x 20 (its top row is never drawn), put at 19c + 2

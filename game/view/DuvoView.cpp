@@ -106,14 +106,21 @@ QSize CDuvoView::ContentSize() const {
     return m_totalSize + QSize(2 * Margin(), 2 * Margin());
 }
 
+QSize CDuvoView::PictureSize() const {
+    return QSize(m_dibBoard.GetWidth(), m_dibBoard.GetHeight());
+}
+
 QPoint CDuvoView::BoardOrigin() const {
+    // Scrolled while the window is smaller than the scroll area; beyond it
+    // the picture is centred.
     const QSize content = ContentSize();
+    const QSize shown = PictureSize() + QSize(2 * Margin(), 2 * Margin());
     const QSize client = viewport()->size();
     const QPoint scroll = GetScrollPosition();
     const int x =
-        client.width() > content.width() ? (client.width() - content.width()) / 2 : -scroll.x();
+        client.width() > content.width() ? (client.width() - shown.width()) / 2 : -scroll.x();
     const int y =
-        client.height() > content.height() ? (client.height() - content.height()) / 2 : -scroll.y();
+        client.height() > content.height() ? (client.height() - shown.height()) / 2 : -scroll.y();
     return QPoint(x + Margin(), y + Margin());
 }
 
@@ -132,7 +139,7 @@ void CDuvoView::OnInitialUpdate() {
     StopAiWar();
     m_moveFrame = QRect();
     viewport()->update();
-    SetScrollSizes(QSize(kBoardPictureSize, kBoardPictureSize), QSize(kScrollPage, kScrollPage),
+    SetScrollSizes(QSize(kScrollSize, kScrollSize), QSize(kScrollPage, kScrollPage),
                    QSize(kScrollLine, kScrollLine));
     if (m_pDoc) {
         if (std::optional<RecordedGame> recorded = m_pDoc->TakeRecordedGame()) {
@@ -296,14 +303,16 @@ void CDuvoView::DrawCoordinates(QPainter& painter) const {
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::Text));
     const int m = kCoordinateMargin;
-    const int far = kBoardPictureSize;
+    const QSize picture = PictureSize();
     for (int i = 0; i < BOARD_SIZE; ++i) {
         const QString letter(QChar::fromLatin1(ColumnLetter(i)));
         const QString number = QString::number(i + 1);
         painter.drawText(QRect(CellLeft(i), -m, kCellPitch, m), Qt::AlignCenter, letter);
-        painter.drawText(QRect(CellLeft(i), far, kCellPitch, m), Qt::AlignCenter, letter);
+        painter.drawText(QRect(CellLeft(i), picture.height(), kCellPitch, m), Qt::AlignCenter,
+                         letter);
         painter.drawText(QRect(-m, CellTop(i), m, kCellPitch), Qt::AlignCenter, number);
-        painter.drawText(QRect(far, CellTop(i), m, kCellPitch), Qt::AlignCenter, number);
+        painter.drawText(QRect(picture.width(), CellTop(i), m, kCellPitch), Qt::AlignCenter,
+                         number);
     }
 }
 

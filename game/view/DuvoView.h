@@ -18,8 +18,9 @@ class QAction;
 class QPainter;
 
 // The board view: a scrolling window that shows the board picture, with the
-// stones drawn into it, in a 400 x 400 area (BoardGeometry.h), centred when
-// the window is larger, and turns left clicks into cells for the game. The
+// stones drawn into it, in a 400 x 400 scrolling area (BoardGeometry.h),
+// centred when the window is larger, and turns left clicks into cells for
+// the game. The
 // rules live in m_game; the view draws what the game tells it. A placed
 // stone is shown at once, before the game goes on, with a red frame around
 // it; the frame stays until the game next repaints or rebuilds the picture.
@@ -124,6 +125,7 @@ private:
     void DrawStone(int nCol, int nRow, int nColour);
     void UpdateScrollBars();
     QSize ContentSize() const;
+    QSize PictureSize() const;
     int Margin() const;
     void DrawSharpBoard(QPainter& painter, qreal ratio);
     void DrawMarks(QPainter& painter) const;

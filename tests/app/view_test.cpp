@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(m_view->GetScrollPosition(), scroll);
         if (scroll.isNull()) {
             // Centred: as much room on the right as on the left.
-            const int right =
-                m_view->viewport()->width() - m_view->BoardOrigin().x() - kBoardPictureSize;
+            const int right = m_view->viewport()->width() - m_view->BoardOrigin().x() -
+                              m_view->GetBoardPicture().GetWidth();
             QVERIFY(std::abs(right - m_view->BoardOrigin().x()) <= 1);
         }
 
