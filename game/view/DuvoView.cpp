@@ -24,10 +24,8 @@ constexpr const char* kStopAiWarText = "그만두기";
 constexpr const char* kWarBlackName = "A.I 2";
 constexpr const char* kWarWhiteName = "A.I 1";
 constexpr const char* kPersonName = "사람";
-constexpr const char* kGameOverNotice =
-    "게임이 끝났습니다. 새 게임(Ctrl+N)을 시작하거나 취소(Ctrl+Z)로 물리세요.";
-constexpr const char* kLookOnlyNotice =
-    "규칙이 다른 기보는 이어서 둘 수 없습니다. 다시보기로 살펴보세요.";
+constexpr const char* kGameOverNotice = "게임이 끝났습니다";
+constexpr const char* kLookOnlyNotice = "이어서 둘 수 없는 기보입니다";
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {

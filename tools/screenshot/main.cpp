@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     view->OnInitialUpdate();
     for (const auto& cell : kPersonCells) {
         if (GetCell(cell[0], cell[1]) == CELL_EMPTY) {
-            view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + QPoint(StoneMiddleX(cell[0]),
-                                                                             StoneMiddleY(cell[1])));
+            view->OnLButtonDown(
+                Qt::NoModifier,
+                view->BoardOrigin() + QPoint(StoneMiddleX(cell[0]), StoneMiddleY(cell[1])));
         }
     }
     QApplication::processEvents();
