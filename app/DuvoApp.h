@@ -19,7 +19,8 @@ public:
     // The settings store, the frame (hidden), then the first document: the
     // file named on the command line, or a new game with its setup dialog,
     // which comes up before the main window. False when the named file
-    // cannot be opened; the program then ends.
+    // cannot be read or is no record the game can open; the program then
+    // ends.
     bool InitInstance(const QStringList& arguments);
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }

@@ -62,7 +62,8 @@ public:
     // Repaint the whole view from the board picture.
     virtual void OnInvalidate() {}
     // A replay starts: start the 500 ms timer and reload the board picture
-    // without stones (the screen keeps the old position until the first step).
+    // with only the stones outside the history (the screen keeps the old
+    // position until the first step).
     virtual void OnReplayStarted() {}
     // One replay step: draw the stone into the picture and show it, no frame.
     virtual void OnReplayStone(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}

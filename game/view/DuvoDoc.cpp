@@ -32,13 +32,14 @@ bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
         SetError(error, QString::fromUtf8("파일을 읽을 수 없습니다"));
         return false;
     }
-    if (file.size() > kMaxFileSize) {
-        SetError(error, QString::fromUtf8("파일이 너무 큽니다"));
-        return false;
-    }
-    const QByteArray content = file.readAll();
+    // Read with a limit: a device or a pipe has no size to check first.
+    const QByteArray content = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         SetError(error, QString::fromUtf8("파일을 읽을 수 없습니다"));
+        return false;
+    }
+    if (content.size() > kMaxFileSize) {
+        SetError(error, QString::fromUtf8("파일이 너무 큽니다"));
         return false;
     }
     std::optional<RecordedGame> recorded;

@@ -392,7 +392,6 @@ void CDuvoView::OnAiWar() {
         StopAiWar();
         return;
     }
-    StopAiWar();
     m_game.m_settings = CurrentSettings();
     m_game.NewGame();
     const auto [col, row] = CGame::RandomOpening();
