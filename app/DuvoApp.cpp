@@ -73,6 +73,8 @@ void CDuvoApp::OnAppAbout() {
 }
 
 void CDuvoApp::OnFileNew() {
+    // A running A.I War ends before the dialog, not behind it.
+    m_pMainWnd->GetActiveView()->StopAiWar();
     // At start-up the dialog has no owner: it is the first window shown.
     QWidget* owner = m_pMainWnd->isVisible() ? m_pMainWnd.get() : nullptr;
     m_pDoc->OnNewDocument(owner);
@@ -81,6 +83,7 @@ void CDuvoApp::OnFileNew() {
 }
 
 void CDuvoApp::OnFileOpen() {
+    m_pMainWnd->GetActiveView()->StopAiWar();
     const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kRecordFilter));
     if (!path.isEmpty()) {
         OpenDocumentFile(path);

@@ -273,6 +273,16 @@ private slots:
         QCOMPARE(ReadAll(Path("other.sgf")), content);
     }
 
+    void openingAFileStopsAnAiWar() {
+        // Before the dialog, even when the dialog is then cancelled.
+        Start();
+        Frame()->Action(ID_AI_WAR)->trigger();
+        QVERIFY(View()->IsAiWarRunning());
+        Frame()->Action(ID_FILE_OPEN)->trigger();
+        QVERIFY(!View()->IsAiWarRunning());
+        QCOMPARE(m_hooks->dialogFilters.back(), std::string(kRecordFilter));
+    }
+
     void emptyFileGivesANewGame() {
         Start(GameSettings{1, 0, 1});
         Play({{3, 3}});
