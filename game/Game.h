@@ -176,7 +176,6 @@ public:
     // Puts back what the last take-back removed, as long as no stone has
     // been placed since.
     void OnRedo();
-    bool CanRedo() const { return !m_redo.empty(); }
 
     // The computer's reply to the current cell, as after a person's click.
     void ComputerReplies();
