@@ -455,10 +455,45 @@ bool Ai3Position::IsRefused(int cell, int colour) {
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
-    Make(cell, colour);
-    const bool refused = LastMoveRefused();
-    Unmake();
-    return refused;
+    const uint8_t* p = m_pat[colour][cell];
+    if (p[0] == PAT_FIVE || p[1] == PAT_FIVE || p[2] == PAT_FIVE || p[3] == PAT_FIVE) {
+        // A five wins before any refusal, as the game judges a five.
+        Make(cell, colour);
+        const bool refused = LastMoveRefused();
+        Unmake();
+        return refused;
+    }
+    return ThreeCellsAfter(cell, colour) > 2;
+}
+
+// The three cells of the colour with a stone on the cell: only the three rows
+// of the empty cells within four steps on its lines change.
+int Ai3Position::ThreeCellsAfter(int cell, int colour) {
+    const Geometry& g = Geo();
+    const CellLines& cl = g.cells[cell];
+    const int other = OppositeColour(colour);
+    int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
+    for (int d = 0; d < 4; ++d) {
+        const int line = cl.line[d];
+        const uint32_t own = m_lines[colour][line] | (1u << (cl.pos[d] + kPad));
+        const uint32_t blocked = m_lines[other][line] | m_lines[0][line];
+        const int16_t* around = g.neighbour[cell][d];
+        for (int k = 1; k < kWindow - 1; ++k) {
+            const int q = around[k];
+            if (q < 0 || k == kPad || m_cell[q] != CELL_EMPTY) {
+                continue;
+            }
+            const int shift = g.cells[q].pos[d];
+            const uint32_t mask = (1u << kWindow) - 1;
+            const int thr = m_table[Squeeze((own >> shift) & mask) |
+                                    (Squeeze((blocked >> shift) & mask) << 10)] >>
+                            4;
+            const int before = m_thrTotal[colour][q];
+            const int after = before + thr - m_thr[colour][q][d];
+            count += (after == 1) - (before == 1);
+        }
+    }
+    return count;
 }
 
 bool Ai3Position::HasRefusedCell(int colour) {

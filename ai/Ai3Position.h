@@ -101,6 +101,7 @@ public:
 
 private:
     void Recompute(int cell, int dir);
+    int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
     bool WinsAt(int cell, int colour) const;
     bool GameSeesFiveAt(int x, int y, int colour) const;
