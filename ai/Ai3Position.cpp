@@ -80,6 +80,8 @@ const Geometry& Geo() {
     return g;
 }
 
+const Geometry* const g_geo = &Geo();
+
 // Window cells: 0 empty, 1 own stone, 2 anything else; index 5 the centre.
 using Window = std::array<int, kWindow>;
 
@@ -241,12 +243,14 @@ Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rule
     std::memcpy(m_lines[0], g.off, sizeof g.off);
     std::memset(m_pat, 0, sizeof m_pat);
     std::memset(m_thr, 0, sizeof m_thr);
+    std::memset(m_entry, 0, sizeof m_entry);
     std::memset(m_thrTotal, 0, sizeof m_thrTotal);
     std::memset(m_threeCells, 0, sizeof m_threeCells);
     std::memset(m_score, 0, sizeof m_score);
     std::memset(m_patCount, 0, sizeof m_patCount);
     m_patCount[CELL_WHITE][PAT_NONE] = m_patCount[CELL_BLACK][PAT_NONE] = 4 * BOARD_CELLS;
     std::memset(m_near, 0, sizeof m_near);
+    std::memset(m_levelLines, 0, sizeof m_levelLines);
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
         for (int d = 0; d < 4; ++d) {
             Recompute(cell, d);
@@ -278,34 +282,81 @@ Ai3Position Ai3Position::FromStones(const std::vector<Ai3Stone>& stones, Ai3Rule
     return position;
 }
 
-// The pattern entries of one empty cell along one line, for both colours.
-void Ai3Position::Recompute(int cell, int dir) {
-    const CellLines& cl = Geo().cells[cell];
-    const int line = cl.line[dir];
-    const int shift = cl.pos[dir];
-    const uint32_t mask = (1u << kWindow) - 1;
-    const uint32_t white = (m_lines[CELL_WHITE][line] >> shift) & mask;
-    const uint32_t black = (m_lines[CELL_BLACK][line] >> shift) & mask;
-    const uint32_t off = (m_lines[0][line] >> shift) & mask;
-    const uint32_t sw = Squeeze(white);
-    const uint32_t sb = Squeeze(black);
-    const uint32_t so = Squeeze(off);
-    const uint8_t forWhite = m_table[sw | ((sb | so) << 10)];
-    const uint8_t forBlack = m_table[sb | ((sw | so) << 10)];
-    const uint8_t entries[2] = {forWhite, forBlack};
-    for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
-        const uint8_t e = entries[c - CELL_WHITE];
-        const int pat = e & 15;
-        const int thr = e >> 4;
-        m_score[c] += kWeights[pat] - kWeights[m_pat[c][cell][dir]];
-        --m_patCount[c][m_pat[c][cell][dir]];
+namespace {
+
+// The level set a pattern belongs to: 0 open three, 1 four, 2 five, -1 none.
+constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
+
+}  // namespace
+
+inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
+                                                               uint8_t entry) {
+    uint8_t& stored = m_entry[c][cell][dir];
+    if (stored == entry) {
+        return;
+    }
+    stored = entry;
+    const int pat = entry & 15;
+    const int thr = entry >> 4;
+    const int oldPat = m_pat[c][cell][dir];
+    if (pat != oldPat) {
+        m_score[c] += kWeights[pat] - kWeights[oldPat];
+        --m_patCount[c][oldPat];
         ++m_patCount[c][pat];
         m_pat[c][cell][dir] = static_cast<uint8_t>(pat);
+        if (const int level = kLevelOf[oldPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
+            m_levelSet[c][level].Reset(cell);
+        }
+        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
+            m_levelSet[c][level].Set(cell);
+        }
+    }
+    const int oldThr = m_thr[c][cell][dir];
+    if (thr != oldThr) {
         const int before = m_thrTotal[c][cell];
-        const int after = before + thr - m_thr[c][cell][dir];
+        const int after = before + thr - oldThr;
         m_thr[c][cell][dir] = static_cast<uint8_t>(thr);
         m_thrTotal[c][cell] = static_cast<uint8_t>(after);
         m_threeCells[c] += (after == 1) - (before == 1);
+    }
+}
+
+// The pattern entries of one empty cell along one line, for both colours.
+void Ai3Position::Recompute(int cell, int dir) {
+    const CellLines& cl = (*g_geo).cells[cell];
+    const int line = cl.line[dir];
+    const int shift = cl.pos[dir];
+    const uint32_t mask = (1u << kWindow) - 1;
+    const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
+    const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
+    const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
+    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
+    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+}
+
+// After a stone comes or goes on the cell: the empty cells of its four lines.
+void Ai3Position::Refresh(int cell) {
+    const Geometry& g = *g_geo;
+    const CellLines& cl = g.cells[cell];
+    const uint32_t mask = (1u << kWindow) - 1;
+    for (int d = 0; d < 4; ++d) {
+        const int line = cl.line[d];
+        const uint32_t white = m_lines[CELL_WHITE][line];
+        const uint32_t black = m_lines[CELL_BLACK][line];
+        const uint32_t off = m_lines[0][line];
+        const int16_t* around = g.neighbour[cell][d];
+        for (int k = 0; k < kWindow; ++k) {
+            const int q = around[k];
+            if (q < 0 || m_cell[q] != CELL_EMPTY) {
+                continue;
+            }
+            const int shift = cl.pos[d] + k - kPad;
+            const uint32_t sw = Squeeze((white >> shift) & mask);
+            const uint32_t sb = Squeeze((black >> shift) & mask);
+            const uint32_t so = Squeeze((off >> shift) & mask);
+            Update(CELL_WHITE, q, d, m_table[sw | ((sb | so) << 10)]);
+            Update(CELL_BLACK, q, d, m_table[sb | ((sw | so) << 10)]);
+        }
     }
 }
 
@@ -313,41 +364,30 @@ void Ai3Position::Recompute(int cell, int dir) {
 void Ai3Position::Clear(int cell) {
     for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
         for (int d = 0; d < 4; ++d) {
-            m_score[c] -= kWeights[m_pat[c][cell][d]];
-            --m_patCount[c][m_pat[c][cell][d]];
-            ++m_patCount[c][PAT_NONE];
-            m_pat[c][cell][d] = 0;
-            m_thr[c][cell][d] = 0;
+            Update(c, cell, d, 0);
         }
-        m_threeCells[c] -= m_thrTotal[c][cell] == 1;
-        m_thrTotal[c][cell] = 0;
     }
 }
 
 void Ai3Position::Place(int cell, int colour) {
-    const Geometry& g = Geo();
-    const CellLines& cl = g.cells[cell];
+    const CellLines& cl = g_geo->cells[cell];
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
     m_key ^= Keys().keys[colour][cell];
     Clear(cell);
+    m_nearSet.Reset(cell);
     for (int d = 0; d < 4; ++d) {
         m_lines[colour][cl.line[d]] |= 1u << (cl.pos[d] + kPad);
     }
-    for (int d = 0; d < 4; ++d) {
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 0; k < kWindow; ++k) {
-            const int q = around[k];
-            if (q >= 0 && m_cell[q] == CELL_EMPTY) {
-                Recompute(q, d);
-            }
-        }
-    }
+    Refresh(cell);
     const int x = cell / BOARD_SIZE;
     const int y = cell % BOARD_SIZE;
     for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
         for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
-            ++m_near[CellIndex(nx, ny)];
+            const int q = CellIndex(nx, ny);
+            if (m_near[q]++ == 0 && m_cell[q] == CELL_EMPTY) {
+                m_nearSet.Set(q);
+            }
         }
     }
     m_history.push_back(cell);
@@ -360,32 +400,29 @@ bool Ai3Position::Make(int cell, int colour) {
 }
 
 void Ai3Position::Unmake() {
-    const Geometry& g = Geo();
     const int cell = m_history.back();
     m_history.pop_back();
     const int colour = m_cell[cell];
-    const CellLines& cl = g.cells[cell];
+    const CellLines& cl = g_geo->cells[cell];
     m_cell[cell] = CELL_EMPTY;
     --m_stones;
     m_key ^= Keys().keys[colour][cell];
     for (int d = 0; d < 4; ++d) {
         m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
     }
-    for (int d = 0; d < 4; ++d) {
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 0; k < kWindow; ++k) {
-            const int q = around[k];
-            if (q >= 0 && m_cell[q] == CELL_EMPTY) {
-                Recompute(q, d);
-            }
-        }
-    }
+    Refresh(cell);
     const int x = cell / BOARD_SIZE;
     const int y = cell % BOARD_SIZE;
     for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
         for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
-            --m_near[CellIndex(nx, ny)];
+            const int q = CellIndex(nx, ny);
+            if (--m_near[q] == 0) {
+                m_nearSet.Reset(q);
+            }
         }
+    }
+    if (m_near[cell] > 0) {
+        m_nearSet.Set(cell);
     }
     m_lastWon = false;
 }
@@ -412,7 +449,7 @@ bool Ai3Position::GameSeesFiveAt(int x, int y, int colour) const {
 }
 
 bool Ai3Position::WinsAt(int cell, int colour) const {
-    const CellLines& cl = Geo().cells[cell];
+    const CellLines& cl = (*g_geo).cells[cell];
     bool exactRun = false;
     for (int d = 0; d < 4; ++d) {
         const uint32_t bits = m_lines[colour][cl.line[d]];
@@ -431,7 +468,7 @@ bool Ai3Position::WinsAt(int cell, int colour) const {
     }
     // A new five runs through the stone, so one of its ends lies within four
     // steps of it on one of its lines.
-    const Geometry& g = Geo();
+    const Geometry& g = *g_geo;
     for (int d = 0; d < 4; ++d) {
         for (int k = 1; k < kWindow - 1; ++k) {
             const int q = g.neighbour[cell][d][k];
@@ -469,7 +506,7 @@ bool Ai3Position::IsRefused(int cell, int colour) {
 // The three cells of the colour with a stone on the cell: only the three rows
 // of the empty cells within four steps on its lines change.
 int Ai3Position::ThreeCellsAfter(int cell, int colour) {
-    const Geometry& g = Geo();
+    const Geometry& g = *g_geo;
     const CellLines& cl = g.cells[cell];
     const int other = OppositeColour(colour);
     int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
@@ -528,20 +565,11 @@ Ai3Position::CellThreat Ai3Position::ThreatAt(int cell, int colour) const {
 
 int Ai3Position::FiveCells(int colour, int* out, int max) const {
     int n = 0;
-    if (m_patCount[colour][PAT_FIVE] == 0) {
-        return 0;
-    }
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-        if (m_cell[cell] != CELL_EMPTY) {
-            continue;
+    m_levelSet[colour][2].ForEach([&](int cell) {
+        if (n < max) {
+            out[n] = cell;
         }
-        const uint8_t* p = m_pat[colour][cell];
-        if ((p[0] == PAT_FIVE || p[1] == PAT_FIVE || p[2] == PAT_FIVE || p[3] == PAT_FIVE)) {
-            if (n < max) {
-                out[n] = cell;
-            }
-            ++n;
-        }
-    }
+        ++n;
+    });
     return n;
 }

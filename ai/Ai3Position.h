@@ -38,6 +38,22 @@ struct Ai3Stone {
     int colour;  // CELL_BLACK or CELL_WHITE
 };
 
+// A set of cells, 64 to a word.
+struct Ai3CellSet {
+    uint64_t words[6] = {};
+    void Set(int cell) { words[cell >> 6] |= uint64_t{1} << (cell & 63); }
+    void Reset(int cell) { words[cell >> 6] &= ~(uint64_t{1} << (cell & 63)); }
+    bool Has(int cell) const { return (words[cell >> 6] >> (cell & 63)) & 1; }
+    template <class F>
+    void ForEach(F f) const {
+        for (int w = 0; w < 6; ++w) {
+            for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
+                f(w * 64 + __builtin_ctzll(bits));
+            }
+        }
+    }
+};
+
 class Ai3Position {
 public:
     explicit Ai3Position(Ai3Rules rules = {});
@@ -94,6 +110,14 @@ public:
     // Stones within two cells (a 5 x 5 square).
     int Near(int cell) const { return m_near[cell]; }
 
+    // Empty cells with a stone within two cells.
+    const Ai3CellSet& NearCells() const { return m_nearSet; }
+    // Empty cells where the colour makes a five, or a four (open or not),
+    // or an open three, on some line.
+    const Ai3CellSet& FiveSet(int colour) const { return m_levelSet[colour][2]; }
+    const Ai3CellSet& FourSet(int colour) const { return m_levelSet[colour][1]; }
+    const Ai3CellSet& ThreeSet(int colour) const { return m_levelSet[colour][0]; }
+
     // Cells where the colour completes a win, at most max of them written.
     int FiveCells(int colour, int* out, int max) const;
 
@@ -101,6 +125,8 @@ public:
 
 private:
     void Recompute(int cell, int dir);
+    void Update(int colour, int cell, int dir, uint8_t entry);
+    void Refresh(int cell);
     int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
     bool WinsAt(int cell, int colour) const;
@@ -113,11 +139,16 @@ private:
     uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
     uint8_t m_pat[3][BOARD_CELLS][4];
     uint8_t m_thr[3][BOARD_CELLS][4];
+    uint8_t m_entry[3][BOARD_CELLS][4];  // the table entry m_pat and m_thr came from
     uint8_t m_thrTotal[3][BOARD_CELLS];
     int32_t m_threeCells[3];
     int32_t m_score[3];
     int32_t m_patCount[3][PAT_COUNT];
     uint8_t m_near[BOARD_CELLS];
+    Ai3CellSet m_nearSet;
+    // Per colour and cell, how many lines reach three (open), four, five.
+    uint8_t m_levelLines[3][3][BOARD_CELLS];
+    Ai3CellSet m_levelSet[3][3];
     int m_stones = 0;
     uint64_t m_key = 0;
     bool m_lastWon = false;

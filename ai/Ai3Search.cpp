@@ -70,6 +70,14 @@ uint64_t CAi3Search::SideKey(int colour) const {
     return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0);
 }
 
+// A move of the search: every position it visits counts as a node.
+bool CAi3Search::Play(int cell, int colour) {
+    if ((++m_nodes & 255) == 0) {
+        CheckLimits();
+    }
+    return m_pos.Make(cell, colour);
+}
+
 bool CAi3Search::CheckLimits() {
     if (m_abort) {
         return true;
@@ -160,16 +168,14 @@ int CAi3Search::Generate(int colour, Move* out) {
     // Against an open three (a cell where the opponent makes an open four)
     // only fours of our own and cells on the opponent's threat lines matter.
     const bool mustDefend = m_pos.PatternCount(other, PAT_FOUR) > 0;
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-        if (m_pos.At(cell) != CELL_EMPTY || m_pos.Near(cell) == 0) {
-            continue;
-        }
-        if (mustDefend && m_pos.ThreatAt(cell, colour).fours == 0 &&
-            m_pos.ThreatAt(cell, other).best < PAT_FOUR_C) {
-            continue;
+    const Ai3CellSet& ownFours = m_pos.FourSet(colour);
+    const Ai3CellSet& theirFours = m_pos.FourSet(other);
+    m_pos.NearCells().ForEach([&](int cell) {
+        if (mustDefend && !ownFours.Has(cell) && !theirFours.Has(cell)) {
+            return;
         }
         out[n++] = {cell, ScoreCell(cell, colour) + m_history[colour][cell]};
-    }
+    });
     std::sort(out, out + n, [](const Move& a, const Move& b) {
         return a.score != b.score ? a.score > b.score : a.cell < b.cell;
     });
@@ -180,9 +186,6 @@ int CAi3Search::Generate(int colour, Move* out) {
 // they end in five whatever the opponent blocks, and at no step can the
 // opponent answer with a refused stone.
 bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
-    if ((++m_nodes & 255) == 0) {
-        CheckLimits();
-    }
     if (m_abort) {
         return false;
     }
@@ -223,18 +226,14 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
     if (blocks == 1) {
         consider(cells[0]);
     } else {
-        for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-            if (m_pos.At(cell) == CELL_EMPTY && m_pos.Near(cell) > 0) {
-                consider(cell);
-            }
-        }
+        m_pos.FourSet(colour).ForEach(consider);
     }
     std::sort(moves, moves + n, [](const Move& a, const Move& b) {
         return a.score != b.score ? a.score > b.score : a.cell < b.cell;
     });
     for (int i = 0; i < n && !m_abort; ++i) {
         const int m = moves[i].cell;
-        if (m_pos.Make(m, colour)) {
+        if (Play(m, colour)) {
             m_pos.Unmake();
             firstMove = m;
             return true;
@@ -245,7 +244,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
         if (made >= 2) {
             win = !CanRefuse(other);
         } else if (made == 1) {
-            const bool theirFive = m_pos.Make(fives[0], other);
+            const bool theirFive = Play(fives[0], other);
             const bool refused = m_pos.LastMoveRefused();
             int next = -1;
             if (refused && !MayRefuse(other)) {
@@ -284,23 +283,20 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     }
     Move moves[kMaxMoves];
     int n = 0;
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-        if (m_pos.At(cell) != CELL_EMPTY || m_pos.Near(cell) == 0) {
-            continue;
+    const auto add = [&](int cell) { moves[n++] = {cell, ScoreCell(cell, colour)}; };
+    m_pos.FourSet(colour).ForEach(add);
+    m_pos.ThreeSet(colour).ForEach([&](int cell) {
+        if (!m_pos.FourSet(colour).Has(cell)) {
+            add(cell);
         }
-        const Ai3Position::CellThreat t = m_pos.ThreatAt(cell, colour);
-        if (t.threes == 0 && t.fours == 0) {
-            continue;
-        }
-        moves[n++] = {cell, ScoreCell(cell, colour)};
-    }
+    });
     std::sort(moves, moves + n, [](const Move& a, const Move& b) {
         return a.score != b.score ? a.score > b.score : a.cell < b.cell;
     });
     n = std::min(n, 10);
     for (int i = 0; i < n && !m_abort; ++i) {
         const int m = moves[i].cell;
-        if (m_pos.Make(m, colour)) {
+        if (Play(m, colour)) {
             m_pos.Unmake();
             firstMove = m;
             return true;
@@ -317,19 +313,17 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
         if (made == 1) {
             defences[nd++] = {fives[0], 0};
         } else if (made == 0) {
-            for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-                if (m_pos.At(cell) != CELL_EMPTY || m_pos.Near(cell) == 0) {
-                    continue;
-                }
-                if (m_pos.ThreatAt(cell, colour).best >= PAT_FOUR_C ||
-                    m_pos.ThreatAt(cell, other).fours > 0) {
-                    defences[nd++] = {cell, 0};
+            const Ai3CellSet& ours = m_pos.FourSet(colour);
+            const Ai3CellSet& theirs = m_pos.FourSet(other);
+            for (int w = 0; w < 6; ++w) {
+                for (uint64_t bits = ours.words[w] | theirs.words[w]; bits; bits &= bits - 1) {
+                    defences[nd++] = {w * 64 + __builtin_ctzll(bits), 0};
                 }
             }
         }
         bool win = true;
         for (int j = 0; j < nd && win && !m_abort; ++j) {
-            if (m_pos.Make(defences[j].cell, other)) {
+            if (Play(defences[j].cell, other)) {
                 win = false;
             } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
                 int next = -1;
@@ -359,9 +353,6 @@ int CAi3Search::Leaf(int ply, int colour) {
 }
 
 int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
-    if ((++m_nodes & 255) == 0) {
-        CheckLimits();
-    }
     if (m_abort) {
         return 0;
     }
@@ -417,7 +408,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     for (int i = 0; i < n; ++i) {
         const int m = moves[i].cell;
         int score;
-        if (m_pos.Make(m, colour)) {
+        if (Play(m, colour)) {
             score = kAi3Win - ply - 1;
         } else if (m_pos.LastMoveRefused()) {
             m_pos.Unmake();
@@ -468,7 +459,8 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
 }
 
 AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
-                          const std::atomic<bool>* stop, const std::vector<int>& avoid) {
+                          const std::atomic<bool>* stop, const Ai3RootHints& hints) {
+    const std::vector<int>& avoid = hints.avoid;
     const int64_t start = NowNs();
     m_pos = position;
     m_rootColour = colour;
@@ -533,6 +525,24 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     if (root.size() == 1) {
         return finish(root[0].cell);
     }
+    // After a move that leaves the opponent's refused stone refused, the
+    // opponent can play it again and draw.
+    const int other = OppositeColour(colour);
+    const int refusedCell = hints.opponentRefused;
+    const auto keepsRefusal = [&](int cell) {
+        if (refusedCell < 0 || refusedCell >= BOARD_CELLS || cell == refusedCell ||
+            m_pos.At(refusedCell) != CELL_EMPTY || !m_pos.Rules().refuseDoubleThree) {
+            return false;
+        }
+        m_pos.Make(cell, colour);
+        const bool keeps = m_pos.IsRefused(refusedCell, other);
+        m_pos.Unmake();
+        return keeps;
+    };
+    std::vector<char> capped(BOARD_CELLS, 0);
+    for (const Move& m : root) {
+        capped[m.cell] = keepsRefusal(m.cell);
+    }
     const auto isRoot = [&](int cell) {
         return std::any_of(root.begin(), root.end(),
                            [cell](const Move& m) { return m.cell == cell; });
@@ -545,7 +555,6 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             return finish(m.cell);
         }
     }
-    const int other = OppositeColour(colour);
     int fives[2];
     if (m_pos.FiveCells(other, fives, 2) == 1 && isRoot(fives[0])) {
         return finish(fives[0]);
@@ -553,7 +562,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     if (m_options.vcf) {
         phase(10);
         int move = -1;
-        if (Vcf(colour, kRootVcfFours, 0, move) && isRoot(move)) {
+        if (Vcf(colour, kRootVcfFours, 0, move) && isRoot(move) && !capped[move]) {
             m_info.threatWin = true;
             m_info.score = kAi3WinBound;
             return finish(move);
@@ -562,7 +571,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     if (m_options.vct) {
         phase(30);
         int move = -1;
-        if (Vct(colour, kRootVctDepth, 0, move) && isRoot(move)) {
+        if (Vct(colour, kRootVctDepth, 0, move) && isRoot(move) && !capped[move]) {
             m_info.threatWin = true;
             m_info.score = kAi3WinBound;
             return finish(move);
@@ -578,7 +587,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         for (size_t i = 0; i < root.size(); ++i) {
             const int m = root[i].cell;
             int score;
-            if (m_pos.Make(m, colour)) {
+            if (Play(m, colour)) {
                 score = kAi3Win - 1;
             } else if (i == 0) {
                 score = -Negamax(depth - 1, -beta, -alpha, 1, other);
@@ -591,6 +600,9 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             m_pos.Unmake();
             if (m_abort) {
                 break;
+            }
+            if (capped[m]) {
+                score = std::min(score, 0);
             }
             if (score > iterationScore) {
                 iterationScore = score;

@@ -32,6 +32,15 @@ struct Ai3Info {
 inline constexpr int kAi3Win = 30000;
 inline constexpr int kAi3WinBound = kAi3Win - 1000;
 
+// What the game knows beyond the board: root moves that the opponent answered
+// with a refused stone in this very state (playing one again repeats the
+// state), and the opponent's refused stone of the last turn, which it may
+// play again and draw.
+struct Ai3RootHints {
+    std::vector<int> avoid;
+    int opponentRefused = -1;
+};
+
 class CAi3Search {
 public:
     explicit CAi3Search(size_t hashBytes = size_t{64} << 20);
@@ -40,11 +49,9 @@ public:
     CAi3Search& operator=(const CAi3Search&) = delete;
 
     // The move for the colour. Never an occupied cell nor a refused stone
-    // while any other is left; (-1, -1) on a full board. Root moves listed in
-    // `avoid` (cells) are tried last: the game answered them with a refusal
-    // before, and playing them again repeats the state.
+    // while any other is left; (-1, -1) on a full board.
     AiMove Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
-                  const std::atomic<bool>* stop = nullptr, const std::vector<int>& avoid = {});
+                  const std::atomic<bool>* stop = nullptr, const Ai3RootHints& hints = {});
     Ai3Info LastInfo() const { return m_info; }
 
     // Tuning switches, for measuring what each technique is worth.
@@ -76,6 +83,7 @@ private:
     bool MayRefuse(int colour) const;
     bool CanRefuse(int colour);
     bool CheckLimits();
+    bool Play(int cell, int colour);
     uint64_t SideKey(int colour) const;
 
     struct VcfEntry {
