@@ -579,7 +579,8 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     }
     phase(100);
     int bestMove = root[0].cell;
-    for (int depth = 1; depth <= 64; ++depth) {
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, 64) : 64;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
         int alpha = -kAi3Win;
         const int beta = kAi3Win;
         int iterationBest = -1;

@@ -19,6 +19,7 @@ struct Ai3Limits {
     int64_t nodes = 0;  // 0: no node limit
     int timeMs = 1000;  // 0: no time limit
     size_t hashBytes = size_t{64} << 20;
+    int depth = 0;  // 0: iterate until a limit stops the search
 };
 
 struct Ai3Info {
