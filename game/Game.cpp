@@ -271,13 +271,13 @@ GameResult CGame::OnAiWar(int nOpenCol, int nOpenRow) {
 }
 
 GameResult CGame::PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
-                                   CMoveSource& white) {
+                                   CMoveSource& white, int nMaxRequests) {
     NewGame();
-    return RunComputerGame(nOpenCol, nOpenRow, black, white);
+    return RunComputerGame(nOpenCol, nOpenRow, black, white, nMaxRequests);
 }
 
 GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
-                                  CMoveSource& white) {
+                                  CMoveSource& white, int nMaxRequests) {
     m_nTurn = CELL_WHITE;
     m_bPlaying = 0;
     // With the settings of a person playing white the reset has put an
@@ -289,25 +289,26 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
     m_observer->OnOpeningStone(nOpenCol, nOpenRow);
 
     GameResult result;
-    for (int colour = CELL_BLACK;; colour = OppositeColour(colour)) {
-        // Deterministic players can fall into a cycle of refusals and
-        // take-backs; a state met before ends the game as a draw.
+    for (int colour = CELL_BLACK, nRequests = 0;; colour = OppositeColour(colour), ++nRequests) {
         if (!BoardHasEmptyCell()) {
             EndInDraw(GameMessage::BoardFull);
+            result.end = GameEnd::BoardFull;
             return result;
         }
-        if (RepeatsEarlierState(colour)) {
+        if (nRequests == nMaxRequests) {
             EndInDraw(GameMessage::Repetition);
+            result.end = GameEnd::RequestLimit;
             return result;
         }
         CMoveSource& side = colour == CELL_BLACK ? black : white;
         const PlayerAnswer answer = side.NextMove(*this, colour);
         const int cell =
             answer.kind == PlayerAnswer::Move ? GetCell(answer.nCol, answer.nRow) : CELL_EMPTY;
-        if (answer.kind == PlayerAnswer::Fault || cell != CELL_EMPTY) {
+        if (answer.kind != PlayerAnswer::Move || cell != CELL_EMPTY) {
             result.nFaultColour = colour;
             result.nWinner = OppositeColour(colour);
-            if (answer.kind == PlayerAnswer::Fault) {
+            result.end = answer.kind == PlayerAnswer::Timeout ? GameEnd::Timeout : GameEnd::Fault;
+            if (answer.kind != PlayerAnswer::Move) {
                 result.faultReason = answer.reason;
             } else {
                 result.faultReason =
@@ -316,22 +317,37 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
             }
             return result;
         }
+        // A refusal takes two stones back, so a position comes again. A
+        // player that answers there with the stone refused before would go
+        // round for ever (the built-in players always do).
+        std::vector<int> state = CurrentState(colour);
+        const int nAnswer = CellIndex(answer.nCol, answer.nRow);
+        const auto seen = m_seenStates.find(state);
+        if (seen != m_seenStates.end() && seen->second.count(nAnswer)) {
+            EndInDraw(GameMessage::Repetition);
+            result.end = GameEnd::Repetition;
+            return result;
+        }
         m_nCol = answer.nCol;
         m_nRow = answer.nRow;
         if (PlaceStone(m_nCol, m_nRow, colour)) {
             result.nWinner = colour;
+            result.end = GameEnd::Five;
             return result;
+        }
+        if (GetCell(m_nCol, m_nRow) == CELL_EMPTY) {
+            m_seenStates[std::move(state)].insert(nAnswer);
         }
     }
 }
 
-bool CGame::RepeatsEarlierState(int nSideToMove) {
+std::vector<int> CGame::CurrentState(int nSideToMove) const {
     std::vector<int> state;
-    state.reserve(m_moves.size() * 2 + 3);
+    state.reserve(m_moves.size() + 2);
     for (const MoveRecord& move : m_moves) {
         state.push_back(CellIndex(move.nCol, move.nRow));
     }
     state.push_back(CellIndex(m_nCol, m_nRow));
     state.push_back(nSideToMove);
-    return !m_seenStates.insert(std::move(state)).second;
+    return state;
 }

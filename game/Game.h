@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,10 +68,10 @@ public:
     virtual void OnReplayStopped() {}
 };
 
-// One answer of a player in a computer game. A fault loses the game for the
-// side that gave it (used by engines driven from outside).
+// One answer of a player in a computer game. A fault or a time-out loses the
+// game for the side that gave it (used by engines driven from outside).
 struct PlayerAnswer {
-    enum Kind { Move, Fault } kind = Move;
+    enum Kind { Move, Fault, Timeout } kind = Move;
     int nCol = -1;
     int nRow = -1;
     std::string reason;
@@ -87,8 +88,6 @@ public:
     // refused.
     virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
-
-enum class AiPlayerKind;
 
 // A built-in player of any kind.
 class CAiSource final : public CMoveSource {
@@ -110,10 +109,21 @@ public:
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 };
 
+// How a computer game ended.
+enum class GameEnd {
+    Five,
+    Fault,         // an answer that is no move on an empty cell
+    Timeout,       // a player out of time
+    BoardFull,     // a draw
+    Repetition,    // a draw: a stone refused again in a position seen before
+    RequestLimit,  // a draw: the answers one game allows without an end
+};
+
 struct GameResult {
     int nWinner = CELL_EMPTY;  // CELL_BLACK, CELL_WHITE, or CELL_EMPTY for a draw
     int nFaultColour = CELL_EMPTY;
     std::string faultReason;
+    GameEnd end = GameEnd::BoardFull;
 };
 
 // The flow of one game without its window: the move history, the current
@@ -166,8 +176,13 @@ public:
     GameResult OnAiWar();
     // The same from a given opening stone.
     GameResult OnAiWar(int nOpenCol, int nOpenRow);
-    // The same loop with any two players.
-    GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+    // The same loop with any two players. A side whose stone was refused is
+    // asked again; the game is drawn when a side, asked in a position it was
+    // asked in before, answers a stone already refused there, or after
+    // nMaxRequests answers (no game without refusals needs more than 360).
+    static constexpr int kMaxRequests = 4 * BOARD_CELLS;
+    GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
+                                int nMaxRequests = kMaxRequests);
 
     int GetMoveCount() const { return m_nMoves; }
     const std::vector<MoveRecord>& GetMoves() const { return m_moves; }
@@ -184,16 +199,17 @@ public:
     int m_nReplayPos = 0;
 
 private:
-    GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white);
+    GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
+                               int nMaxRequests = kMaxRequests);
     void RemoveLastMove();
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
-    bool RepeatsEarlierState(int nSideToMove);
+    std::vector<int> CurrentState(int nSideToMove) const;
 
     std::vector<MoveRecord> m_opening;
     CGameObserver m_silent;
     CGameObserver* m_observer;
-    // States of this game seen before a player was asked: history, current
-    // cell and side to move.
-    std::set<std::vector<int>> m_seenStates;
+    // The states of this game in which a computer player's stone was refused
+    // (history, current cell and side to move), with the cells refused there.
+    std::map<std::vector<int>, std::set<int>> m_seenStates;
 };

@@ -20,10 +20,62 @@ std::string Escaped(std::string_view value) {
     return out;
 }
 
+// The length of the UTF-8 sequence at the start of text, 0 when there is
+// none.
+size_t SequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    // The second byte's range depends on the lead byte (no overlong forms,
+    // no surrogates, nothing above U+10FFFF); the others are 80..BF.
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const size_t length = SequenceLength(text);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+        } else {
+            out += text.substr(0, length);
+            text.remove_prefix(length);
+        }
+    }
+    return out;
+}
+
 void Property(std::string& out, const char* id, std::string_view value) {
     out += id;
     out += '[';
-    out += Escaped(value);
+    out += Escaped(ValidUtf8(value));
     out += ']';
 }
 
@@ -107,6 +159,9 @@ std::string WriteSgf(const SgfRecord& record) {
         Property(out, "DT", record.date);
     }
     Property(out, "RE", record.result);
+    if (!record.comment.empty()) {
+        Property(out, "C", record.comment);
+    }
     for (const char* id : {"AB", "AW"}) {
         const int colour = id[1] == 'B' ? CELL_BLACK : CELL_WHITE;
         bool first = true;
@@ -177,6 +232,8 @@ bool ParseSgf(std::string_view text, SgfRecord& record, std::string& error) {
                 record.whiteName = values[0];
             } else if (id == "DT") {
                 record.date = values[0];
+            } else if (id == "C" && root) {
+                record.comment = values[0];
             } else if (id == "SZ" && values[0] != "19") {
                 error = "board size " + values[0];
                 return false;

@@ -18,9 +18,12 @@ struct SgfRecord {
     std::string result;  // "B+", "W+" or "0"
     std::string blackName;
     std::string whiteName;
-    std::string date;  // YYYY-MM-DD, or empty
+    std::string date;     // YYYY-MM-DD, or empty
+    std::string comment;  // C[] of the root node, or empty
 };
 
+// Text values are written as valid UTF-8, as CA[UTF-8] says: a byte that
+// does not belong to a UTF-8 sequence becomes U+FFFD.
 std::string WriteSgf(const SgfRecord& record);
 
 // Reads what WriteSgf writes (one game, no variations). False with a reason

@@ -1,4 +1,5 @@
 // The file forms of a picture: BMP read and written, 256-colour PCX read.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -18,8 +19,9 @@ constexpr std::uint32_t kBmpOffBits = kFileHeaderSize + kDibHeaderBlockSize;  //
 constexpr std::size_t kPcxHeaderSize = 128;
 constexpr std::size_t kPcxPaletteSize = 768;
 constexpr std::size_t kPcxMinimumSize = kPcxHeaderSize + kPcxPaletteSize;  // 896
-// Whole PCX files are read into memory; beyond this they are refused.
-constexpr std::uint64_t kMaxPcxFile = std::uint64_t{1} << 30;
+// Messages of a picture refused for its size.
+constexpr const char* kTooLarge = "the picture is larger than this program reads";
+constexpr const char* kNoMemory = "not enough memory for the picture";
 
 constexpr const char* kOpenFilter = "Image files (*.PCX, *.BMP)|*.PCX;*.BMP|All files (*.*)|*.*||";
 constexpr const char* kSaveFilter = "Image files (*.DIB, *.BMP)|*.DIB;*.BMP|All files (*.*)|*.*||";
@@ -116,17 +118,44 @@ int CDIB::ReadPcx(const char* fileName) {
     if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite)) {
         return 0;
     }
-    const std::uint64_t length = file.GetLength();
-    if (length < kPcxMinimumSize || length > kMaxPcxFile) {
+    const std::uint64_t fileLength = file.GetLength();
+    if (fileLength < kPcxMinimumSize) {
         return 0;
     }
+    // The header, as much data as the picture can use (a run of two bytes
+    // per pixel at most) and the palette at the end: never the padding of a
+    // file larger than its picture.
+    unsigned char header[kPcxHeaderSize];
+    if (file.Read(header, sizeof header) != sizeof header) {
+        return 0;
+    }
+    const std::uint32_t ymin = GetLe16(header + 6);
+    const std::uint32_t ymax = GetLe16(header + 10);
+    const std::uint64_t total = PcxImageSize(header);
+    const std::uint64_t fileData = fileLength - kPcxMinimumSize;
+    if (ymin > ymax || total > fileData / 2 * 63 + fileData % 2) {
+        return 0;  // a damaged file, as DecodePcx would find
+    }
+    if (DibRowBytes(GetLe16(header + 66), 8) * (ymax - ymin + 1) > kMaxPixelBlock) {
+        ShowMessage(kTooLarge);
+        return 0;
+    }
+    const std::uint64_t dataLength = std::min(fileData, 2 * total);
     std::vector<unsigned char> bytes;
-    if (!TryAllocate(bytes, length)) {
+    if (!TryAllocate(bytes, kPcxMinimumSize + dataLength)) {
+        ShowMessage(kNoMemory);
         return 0;
     }
-    if (file.Read(bytes.data(), static_cast<unsigned>(length)) != length) {
+    std::memcpy(bytes.data(), header, sizeof header);
+    unsigned char* palette = &bytes[kPcxHeaderSize + dataLength];
+    if (file.Read(&bytes[kPcxHeaderSize], static_cast<unsigned>(dataLength)) != dataLength) {
         return 0;
     }
+    file.Seek(-static_cast<std::int64_t>(kPcxPaletteSize), CFile::end);
+    if (file.Read(palette, kPcxPaletteSize) != kPcxPaletteSize) {
+        return 0;
+    }
+    const std::uint64_t length = bytes.size();
     std::vector<unsigned char> raw;
     if (DecodePcx(bytes.data(), bytes.size(), raw) != 1) {
         return 0;
@@ -216,6 +245,13 @@ int CDIB::ReadBMP(CFile& file) {
         dataLength / static_cast<std::uint64_t>(rowBytes) < static_cast<std::uint64_t>(height)) {
         return 0;
     }
+    // The rows the picture needs, and not the rest of the file.
+    const std::uint64_t pixelBytes =
+        static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height);
+    if (pixelBytes > static_cast<std::uint64_t>(kMaxPixelBlock)) {
+        ShowMessage(kTooLarge);
+        return 0;
+    }
 
     std::vector<unsigned char> header;
     if (!TryAllocate(header, kDibHeaderBlockSize)) {
@@ -239,11 +275,12 @@ int CDIB::ReadBMP(CFile& file) {
     }
 
     std::vector<unsigned char> bits;
-    if (!TryAllocate(bits, dataLength)) {
+    if (!TryAllocate(bits, pixelBytes)) {
+        ShowMessage(kNoMemory);
         return 0;
     }
     file.Seek(static_cast<std::int64_t>(start + bfOffBits), CFile::begin);
-    if (file.Read(bits.data(), static_cast<unsigned>(dataLength)) != dataLength) {
+    if (file.Read(bits.data(), static_cast<unsigned>(pixelBytes)) != pixelBytes) {
         return 0;
     }
     Adopt(std::move(header), std::move(bits));
@@ -282,14 +319,12 @@ int CDIB::SaveImageFile(const char* fileName) {
             return 0;
         }
     }
-    CFile file;
-    if (!file.Open(path.c_str(),
-                   CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+    CSaveFile file;
+    if (!file.Open(path.c_str())) {
         ShowMessage("Failed to open file");
         return 0;
     }
-    const int result = WriteBMP(file);
-    file.Close();
+    const int result = WriteBMP(file) && file.Commit();
     if (!result) {
         ShowMessage("Failed to save file");
     }

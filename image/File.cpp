@@ -68,10 +68,12 @@ CFile::~CFile() {
 
 bool CFile::Open(const char* fileName, unsigned openFlags) {
     Close();
+    m_openError.clear();
     if (fileName == nullptr || *fileName == '\0') {
+        m_openError = "an empty path names no file";
         return false;
     }
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (openFlags & 0x3) {
         case modeWrite:
             flags |= O_WRONLY;
@@ -91,16 +93,26 @@ bool CFile::Open(const char* fileName, unsigned openFlags) {
         fd = ::open(fileName, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        m_openError = std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool reading = (openFlags & 0x3) != modeWrite && !(openFlags & modeCreate);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode))) {
+        m_openError = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_name = fileName;
     return true;
+}
+
+void CFile::Attach(int fd, std::string name) {
+    Close();
+    m_fd = fd;
+    m_name = std::move(name);
 }
 
 void CFile::Close() {
@@ -181,4 +193,78 @@ void CFile::Write(const void* buffer, unsigned count) {
         }
         done += static_cast<unsigned>(n);
     }
+}
+
+CSaveFile::~CSaveFile() {
+    Abandon();
+}
+
+void CSaveFile::Abandon() {
+    Close();
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+bool CSaveFile::Open(const char* fileName, unsigned openFlags) {
+    Abandon();
+    m_error.clear();
+    m_openError.clear();
+    m_target = fileName != nullptr ? fileName : "";
+    struct stat st {};
+    const bool exists = !m_target.empty() && ::stat(m_target.c_str(), &st) == 0;
+    if (m_target.empty() || (exists && !S_ISREG(st.st_mode))) {
+        return CFile::Open(fileName, openFlags);
+    }
+    const std::size_t slash = m_target.find_last_of('/');
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1)) +
+        ".duvo-save-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_openError = std::strerror(errno);
+        return false;
+    }
+    // The mode a new file would get, or the one the replaced file had.
+    mode_t mode = st.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    m_temp = std::move(pattern);
+    Attach(fd, m_target);
+    return true;
+}
+
+void CSaveFile::Write(const void* buffer, unsigned count) {
+    try {
+        CFile::Write(buffer, count);
+    } catch (const CFileException& e) {
+        m_error = e.what();
+        throw;
+    }
+}
+
+bool CSaveFile::Commit() {
+    if (!m_error.empty()) {
+        Abandon();
+        return false;
+    }
+    const int fd = Descriptor();
+    const bool synced = m_temp.empty() || ::fsync(fd) == 0;
+    int err = synced ? 0 : errno;
+    Close();
+    if (!m_temp.empty() && err == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        m_error = m_target + ": " + std::strerror(err);
+        Abandon();
+        return false;
+    }
+    m_temp.clear();
+    return true;
 }

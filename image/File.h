@@ -47,8 +47,11 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // Sharing flags are accepted for the callers' sake; POSIX has no
-    // mandatory sharing.
+    // mandatory sharing. Opening never blocks (a FIFO without a writer, say);
+    // what is read must be a regular file, and nothing opened is a folder.
     virtual bool Open(const char* fileName, unsigned openFlags);
+    // Why the last Open failed, from the system where it gave a reason.
+    const std::string& GetOpenError() const { return m_openError; }
     virtual void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -61,11 +64,42 @@ public:
 
     const std::string& GetFilePath() const { return m_name; }
 
+protected:
+    // Takes an open descriptor; messages name the file as given.
+    void Attach(int fd, std::string name);
+    int Descriptor() const { return m_fd; }
+    std::string m_openError;
+
 private:
     [[noreturn]] void Fail(CFileException::Cause cause, int osError) const;
 
     int m_fd = -1;
     std::string m_name;
+};
+
+// A file written as a whole, for modeCreate | modeReadWrite: the bytes go to
+// a temporary file in the same folder, which Commit renames over the name,
+// so that a failed or abandoned write leaves what the name held. A name that
+// holds something other than a regular file (a device) is written directly
+// and never renamed over.
+class CSaveFile final : public CFile {
+public:
+    CSaveFile() = default;
+    ~CSaveFile() override;
+
+    bool Open(const char* fileName, unsigned openFlags = modeCreate | modeReadWrite) override;
+    void Write(const void* buffer, unsigned count) override;
+    // False, with GetError set, when the file could not be completed.
+    bool Commit();
+    // The failure of a Write or of Commit: the file and the system's reason.
+    const std::string& GetError() const { return m_error; }
+
+private:
+    void Abandon();
+
+    std::string m_target;
+    std::string m_temp;  // empty when the name is written directly
+    std::string m_error;
 };
 
 // Serialisation over a file: there is no buffer of its own, so Flush only

@@ -248,7 +248,8 @@ void CRecordFile::Open(const TableSchema* pSchema) {
         return;
     }
     const std::string path = MakeFilePath(pSchema ? pSchema->pszName : nullptr);
-    m_hFile = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    // A symlink planted under the name is refused, not written through.
+    m_hFile = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_hFile < 0) {
         ReportError(ERR_FILE_OPEN);
     } else {

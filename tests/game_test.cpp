@@ -491,8 +491,9 @@ TEST_F(GameTest, AiWarOpeningStoneOnTheResetsOpeningStoneIsOneStone) {
 }
 
 TEST_F(GameTest, AiWarThatCyclesEndsInADraw) {
-    // From (2, 17) white's stone is refused, black answers with the stone it
-    // played before, and the players would go round for ever.
+    // From (2, 17) white's stone is refused, black plays its taken-back stone
+    // again, and white, asked again in that position, answers the refused
+    // stone again: the players would go round for ever.
     const std::vector<std::string> events = AiWar(game, log, 2, 17);
     ASSERT_GE(events.size(), 4u);
     const size_t n = events.size();
@@ -506,3 +507,74 @@ TEST_F(GameTest, AiWarThatCyclesEndsInADraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// "A.I 1", except that when it would answer again a stone of its own that was
+// refused, it answers the first empty cell instead.
+class CSecondThoughts final : public CMoveSource {
+public:
+    PlayerAnswer NextMove(const CGame& game, int nColour) override {
+        if (m_bAnswered && GetCell(m_last.nCol, m_last.nRow) == CELL_EMPTY) {
+            m_refused = m_last;
+        }
+        PlayerAnswer answer = m_ai.NextMove(game, nColour);
+        if (answer.nCol == m_refused.nCol && answer.nRow == m_refused.nRow) {
+            ++m_nSecondThoughts;
+            for (int i = 0; i < BOARD_CELLS; ++i) {
+                if (g_board[i] == CELL_EMPTY && i != CellIndex(answer.nCol, answer.nRow)) {
+                    answer.nCol = i / BOARD_SIZE;
+                    answer.nRow = i % BOARD_SIZE;
+                    break;
+                }
+            }
+        }
+        m_bAnswered = true;
+        m_last = answer;
+        return answer;
+    }
+
+    int m_nSecondThoughts = 0;
+
+private:
+    CAi1Source m_ai;
+    bool m_bAnswered = false;
+    PlayerAnswer m_last;
+    PlayerAnswer m_refused;
+};
+
+// Stones down column 0 and column 18 in turn: no five for a long time.
+class CColumnPlayer final : public CMoveSource {
+public:
+    explicit CColumnPlayer(int nCol) : m_nCol(nCol) {}
+    PlayerAnswer NextMove(const CGame&, int) override {
+        return PlayerAnswer{PlayerAnswer::Move, m_nCol, m_nRow++ * 2, {}};
+    }
+
+private:
+    int m_nCol;
+    int m_nRow = 0;
+};
+
+}  // namespace
+
+TEST_F(GameTest, ARefusedSideIsAskedAgain) {
+    // From (2, 17) white's stone is refused; white, asked again after black
+    // has played its stone again, is free to answer another one.
+    CAi2Source black;
+    CSecondThoughts white;
+    const GameResult result = game.PlayComputerGame(2, 17, black, white);
+    EXPECT_GT(white.m_nSecondThoughts, 0);
+    EXPECT_NE(result.end, GameEnd::Repetition);
+    EXPECT_EQ(std::count(log.messages.begin(), log.messages.end(), GameMessage::DoubleThree), 1);
+}
+
+TEST_F(GameTest, AGameEndsAfterItsRequests) {
+    CColumnPlayer black(0);
+    CColumnPlayer white(18);
+    const GameResult result = game.PlayComputerGame(9, 9, black, white, 6);
+    EXPECT_EQ(result.end, GameEnd::RequestLimit);
+    EXPECT_EQ(result.nWinner, CELL_EMPTY);
+    EXPECT_EQ(game.GetMoveCount(), 6);
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::Repetition});
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "image/File.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
+#include "support/Process.h"
 #include "support/RecordingHooks.h"
 
 namespace fs = std::filesystem;
@@ -1043,4 +1045,115 @@ TEST(ImageFiles, MutatedFilesNeverBreakThePicture) {
         CFailingFile sink(3);
         d.WriteBMP(sink);
     }
+}
+
+// ---- Hostile picture files and special paths ------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A file of `size` bytes that begins with `head` and holds no blocks after it.
+void WriteSparse(const std::string& path, const Bytes& head, std::uint64_t size,
+                 const Bytes& tail = {}) {
+    WriteFile(path, head);
+    fs::resize_file(path, size);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(size - tail.size()));
+    out.write(reinterpret_cast<const char*>(tail.data()),
+              static_cast<std::streamsize>(tail.size()));
+}
+
+// The header of an 8-bit BMP whose pixel data would fill the whole file.
+Bytes BigBmpHeader(int width, int height) {
+    Bytes head = MakeBmp(width, height, 8, 256, 0);
+    Put32(head, 2, static_cast<std::uint32_t>(head.size() + std::uint64_t(width) * height));
+    return head;
+}
+
+}  // namespace
+
+TEST(DuvoImageTool, HostileFilesAndPathsGetTheirReason) {
+    TempDir dir;
+    const std::string tool = std::string(DUVO_BIN_DIR) + "/duvo-image";
+    ASSERT_EQ(RunTool("board " + (dir / "board.bmp")), 0);
+    const Bytes board = ReadFile(dir / "board.bmp");
+    ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "fifo.pcx").c_str(), 0600), 0);
+    WriteSparse(dir / "huge.bmp", BigBmpHeader(60000, 60000), 54 + 1024 + 3600000000ull);
+    WriteSparse(dir / "big.bmp", BigBmpHeader(16000, 16000), 54 + 1024 + 256000000ull);
+    const Bytes pcx = MakePcx(4, 3, 0, 2, 1, {0xCC, 5});
+    WriteSparse(dir / "padded.pcx", Bytes(pcx.begin(), pcx.end() - 768), std::uint64_t{1} << 30,
+                Bytes(pcx.end() - 768, pcx.end()));
+
+    struct Case {
+        const char* name;
+        std::string command;  // for sh, after any limits
+        std::string limits;
+        int exitCode;
+        std::string message;  // the whole standard error, or empty for none
+    };
+    const std::string in = dir / "board.bmp";
+    const std::string fsize = "trap '' XFSZ; ulimit -f 40; ";  // 20 KiB, and EFBIG, no signal
+    const std::string memory = "ulimit -v 220000; ";
+    const Case cases[] = {
+        {"FIFO as BMP", "convert " + (dir / "fifo.bmp") + " " + (dir / "o.bmp"), "", 1,
+         "duvo-image: '" + (dir / "fifo.bmp") + "': cannot open the file: not a regular file\n"},
+        {"FIFO as PCX", "convert " + (dir / "fifo.pcx") + " " + (dir / "o.bmp"), "", 1,
+         "duvo-image: '" + (dir / "fifo.pcx") + "': cannot open the file: not a regular file\n"},
+        {"missing input", "convert " + (dir / "none.bmp") + " " + (dir / "o.bmp"), "", 1,
+         "duvo-image: '" + (dir / "none.bmp") +
+             "': cannot open the file: No such file or directory\n"},
+        {"empty input path", "convert '' " + (dir / "o.bmp"), "", 1,
+         "duvo-image: '': cannot open the file: an empty path names no file\n"},
+        {"empty output path", "convert " + in + " ''", "", 1,
+         "duvo-image: '': cannot create the file: an empty path names no file\n"},
+        {"output in a missing folder", "convert " + in + " " + (dir / "no/o.bmp"), "", 1,
+         "duvo-image: '" + (dir / "no/o.bmp") +
+             "': cannot create the file: No such file or directory\n"},
+        {"output is a folder", "board " + (dir / "."), "", 1,
+         "duvo-image: '" + (dir / ".") + "': cannot create the file: Is a directory\n"},
+        {"device that takes no bytes", "board /dev/full", "", 1,
+         "duvo-image: /dev/full: disk full (No space left on device)\n"},
+        {"write fails: the old output stays", "board " + (dir / "board.bmp"), fsize, 1,
+         "duvo-image: " + (dir / "board.bmp") + ": file error (File too large)\n"},
+        {"convert onto itself fails: the input stays", "convert " + in + " " + in, fsize, 1,
+         "duvo-image: " + in + ": file error (File too large)\n"},
+        {"60000 x 60000 BMP", "convert " + (dir / "huge.bmp") + " " + (dir / "o.bmp"), memory, 1,
+         "duvo-image: " + (dir / "huge.bmp") + ": the picture is larger than this program reads\n"},
+        {"BMP over the memory limit", "convert " + (dir / "big.bmp") + " " + (dir / "o.bmp"),
+         memory, 1, "duvo-image: " + (dir / "big.bmp") + ": not enough memory for the picture\n"},
+        {"small PCX padded to 1 GiB", "convert " + (dir / "padded.pcx") + " " + (dir / "o.bmp"),
+         memory, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.limits.find("ulimit -v") != std::string::npos && kSanitized) {
+            continue;  // the sanitizers' shadow memory does not fit under the limit
+        }
+        std::remove((dir / "o.bmp").c_str());
+        const ProcessResult result =
+            RunProcess("/bin/sh", {"-c", c.limits + "exec " + tool + " " + c.command});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(ReadFile(dir / "board.bmp"), board);
+        EXPECT_EQ(fs::exists(dir / "o.bmp"), c.exitCode == 0);
+        for (const auto& entry : fs::directory_iterator(dir / ".")) {
+            EXPECT_EQ(entry.path().filename().string().rfind(".duvo", 0), std::string::npos)
+                << entry.path();
+        }
+    }
+    EXPECT_TRUE(!fs::exists("/dev/full") || fs::is_character_file("/dev/full"));
+
+    // The game's own loading refuses a FIFO at once, too.
+    CRecordingHooks hooks;
+    CDIB d;
+    EXPECT_EQ(d.LoadImageFile((dir / "fifo.bmp").c_str()), 0);
+    EXPECT_EQ(d.LoadImageFile((dir / "fifo.pcx").c_str()), 0);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -200,28 +204,212 @@ TEST(MatchRunner, SeriesSwitchesColoursAndEndsWithATable) {
     rmdir(dir);
 }
 
-TEST(MatchRunner, AFaultyBrainLosesTheGame) {
-    const std::string faulty = std::string(DUVO_TEST_DATA) + "/brains/pbrain-faulty";
+// The processes whose environment holds DUVO_TEST_MARK=mark: a brain and
+// whatever it started.
+std::vector<std::string> MarkedProcesses(const std::string& mark) {
+    const std::string needle = "DUVO_TEST_MARK=" + mark + '\0';
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        if (ReadFile(entry.path() / "environ").find(needle) != std::string::npos) {
+            found.push_back(pid + " " + ReadFile(entry.path() / "cmdline"));
+        }
+    }
+    return found;
+}
+
+// A folder of its own, removed with everything in it.
+class CScratch {
+public:
+    CScratch() {
+        char dir[] = "/tmp/duvo-match-XXXXXX";
+        m_path = mkdtemp(dir) ? dir : "";
+    }
+    ~CScratch() { std::filesystem::remove_all(m_path); }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+            names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_path;
+};
+
+const std::string kFaulty = std::string(DUVO_TEST_DATA) + "/brains/pbrain-faulty";
+
+TEST(MatchRunner, AHostileBrainLosesTheGameAndLeavesNothingBehind) {
     struct Case {
-        const char* fault;
-        const char* reason;
+        const char* fault;   // DUVO_FAULT of pbrain-faulty
+        const char* line;    // the fault line it must give
+        const char* result;  // RE[] of the record
     } cases[] = {
-        {"garbage", "fault black garbage 'hello'"},
-        {"occupied", "fault black occupied cell 8,8"},
-        {"offboard", "fault black off-board move 19,3"},
-        {"exit", "fault black exited"},
-        {"slow", "fault black timeout"},
+        {"garbage", "fault black garbage 'hello'", "W+F"},
+        {"occupied", "fault black occupied cell 8,8", "W+F"},
+        {"offboard", "fault black off-board move 19,3", "W+F"},
+        {"negative", "fault black off-board move -1,5", "W+F"},
+        {"far", "fault black off-board move 1000000,5", "W+F"},
+        {"error", "fault black answered 'ERROR cannot think'", "W+F"},
+        {"suggest", "fault black garbage 'hello'", "W+F"},
+        {"flood", "fault black line too long", "W+F"},
+        {"exit", "fault black exited", "W+F"},
+        {"slow", "fault black timeout", "W+T"},
+        {"child", "fault black garbage 'hello'", "W+F"},
+        {"forge", "fault black occupied cell 8,8", "W+F"},
     };
+    CScratch dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
+        const std::string mark = "match-" + std::to_string(getpid()) + "-" + c.fault;
         setenv("DUVO_FAULT", c.fault, 1);
-        const ProcessResult run = RunProcess(
-            kMatch, {"--opening", "8,8", "--black", faulty, "--white", "ai1", "--turn-ms", "0"});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(Lines(run.out),
-                  (std::vector<std::string>{"opening 8,8", c.reason, "result white"}));
+        setenv("DUVO_TEST_MARK", mark.c_str(), 1);
+        const ProcessResult run =
+            RunProcess(kMatch, {"--opening", "8,8", "--black", kFaulty, "--white", "ai1",
+                                "--turn-ms", "0", "--sgf", dir / "game.sgf"});
+        unsetenv("DUVO_TEST_MARK");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.front(), "opening 8,8");
+        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_EQ(lines.back(), "result white");
+        EXPECT_EQ(MarkedProcesses(mark), std::vector<std::string>{});
+
+        const std::string text = ReadFile(dir / "game.sgf");
+        SgfRecord record;
+        std::string error;
+        EXPECT_TRUE(ParseSgf(text, record, error)) << error << text;
+        EXPECT_EQ(record.result, c.result);
+        EXPECT_NE(record.comment.find(std::string("fault black: ") + (c.line + 12)),
+                  std::string::npos)
+            << record.comment;
+        EXPECT_EQ(text.find("forged"), std::string::npos) << text;
     }
     unsetenv("DUVO_FAULT");
+}
+
+TEST(MatchRunner, BrainsHearWhatRealManagersSend) {
+    CScratch dir;
+    const std::string log = dir / "heard";
+    setenv("DUVO_BRAIN_LOG", log.c_str(), 1);
+    const ProcessResult run = RunProcess(
+        kMatch, {"--opening", "8,8", "--black", "ai2", "--white",
+                 std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder", "--turn-ms", "250"});
+    unsetenv("DUVO_BRAIN_LOG");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> heard = Lines(ReadFile(log));
+    const std::vector<std::string> start = {
+        "START 19",          "INFO timeout_turn 250", "INFO timeout_match 0",
+        "INFO max_memory 0", "INFO rule 1",           "INFO doublethree 1",
+    };
+    ASSERT_GT(heard.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 6), start);
+    int requests = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        const std::string& line = heard[i];
+        if (line == "BOARD" || line == "BEGIN" || line.rfind("TURN ", 0) == 0) {
+            ++requests;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(heard[i - 1], "INFO time_left 2147483647") << line;
+        }
+    }
+    EXPECT_GT(requests, 1);
+}
+
+// Exit status of a run whose standard output nobody reads.
+int RunWithClosedOutput(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return -1;
+    }
+    close(out[0]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(kMatch.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(MatchRunner, RecordsAreWholeOrNotThere) {
+    {
+        SCOPED_TRACE("a bad argument after --sgf");
+        CScratch dir;
+        std::ofstream(dir / "game.sgf") << "earlier";
+        const ProcessResult run =
+            RunProcess(kMatch, {"--sgf", dir / "game.sgf", "--black", "/nonexistent/pbrain-x"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(ReadFile(dir / "game.sgf"), "earlier");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.sgf"});
+    }
+    {
+        SCOPED_TRACE("a symlink and a record already there under --sgf-dir");
+        CScratch dir;
+        CScratch other;
+        std::ofstream(other / "victim") << "keep";
+        std::filesystem::create_symlink(other / "victim", dir / ".duvo-match-probe");
+        std::filesystem::create_symlink(other / "victim", dir / "game-0001.sgf");
+        std::ofstream(dir / "game-0002.sgf") << "mine";
+        const ProcessResult run = RunProcess(kMatch, {"--games", "3", "--sgf-dir", dir / "."});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("game-0001.sgf failed: File exists"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("game-0002.sgf failed: File exists"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(other / "victim"), "keep");
+        EXPECT_EQ(ReadFile(dir / "game-0002.sgf"), "mine");
+        SgfRecord record;
+        std::string error;
+        EXPECT_TRUE(ParseSgf(ReadFile(dir / "game-0003.sgf"), record, error)) << error;
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{".duvo-match-probe", "game-0001.sgf",
+                                                         "game-0002.sgf", "game-0003.sgf"}));
+    }
+    {
+        SCOPED_TRACE("a closed standard output");
+        CScratch dir;
+        EXPECT_NE(RunWithClosedOutput({"--games", "200", "--sgf-dir", dir / "."}), 0);
+        EXPECT_LE(dir.Names().size(), 1u);
+    }
+}
+
+TEST(MatchRunner, RecordsTellRefusalsRepetitionsAndNames) {
+    CScratch dir;
+    const ProcessResult cycle = RunProcess(kMatch, {"--opening", "2,17", "--sgf", dir / "a.sgf"});
+    ASSERT_EQ(cycle.exitCode, 0) << cycle.err;
+    SgfRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseSgf(ReadFile(dir / "a.sgf"), record, error)) << error;
+    EXPECT_EQ(record.result, "0");
+    EXPECT_EQ(record.comment,
+              "white 10,13 refused for a double three\n"
+              "draw: a stone refused before was answered again in the same position");
+
+    // A name that is no UTF-8, and the same brain on both sides.
+    const std::string odd = dir / "pbrain-\xff";
+    std::filesystem::create_symlink(kBrain1, odd);
+    const ProcessResult twice = RunProcess(
+        kMatch, {"--games", "2", "--black", odd, "--white", odd, "--sgf", dir / "b.sgf"});
+    ASSERT_EQ(twice.exitCode, 0) << twice.err;
+    ASSERT_TRUE(ParseSgf(ReadFile(dir / "b.sgf"), record, error)) << error;
+    EXPECT_EQ(record.blackName, "pbrain-\xEF\xBF\xBD");
+    const std::vector<std::string> lines = Lines(twice.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind(odd + " #1 ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind(odd + " #2 ", 0), 0u);
 }
 
 TEST(MatchRunner, BrainThatCannotStartIsABadArgument) {

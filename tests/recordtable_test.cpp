@@ -513,6 +513,24 @@ TEST_F(RecordFileTest, MissingDataDirectoryIsAFileOpenError) {
     EXPECT_FALSE(std::filesystem::exists(m_root / "data"));
 }
 
+TEST_F(RecordFileTest, SymlinkedStoreIsAFileOpenError) {
+    // Planted under the store's name, pointing at a file of someone else's.
+    const std::filesystem::path victim = m_root / "victim";
+    std::ofstream(victim, std::ios::binary) << "keep";
+    std::filesystem::create_symlink(victim, DataFile());
+    CRecordingHooks hooks;
+    {
+        CRecordFile file;
+        file.Open(&g_dolSchema);
+        EXPECT_EQ(hooks.messages, (std::vector<std::string>{"FILE open Error!!"}));
+        SetDol(file, 1, 2, 3);
+        file.Append();
+        file.Update();
+    }
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+}
+
 TEST(RecordTable, ReportErrorTexts) {
     CRecordingHooks hooks;
     ReportError(ERR_NO_MEMORY);

@@ -21,6 +21,7 @@
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
 #include "game/view/GameSetupDlg.h"
+#include "platform/DuvoVersion.h"
 #include "support/RecordingHooks.h"
 
 namespace {
@@ -73,7 +74,7 @@ private slots:
         QCOMPARE(QCoreApplication::organizationName(),
                  QString("Local AppWizard-Generated Applications"));
         QCOMPARE(QCoreApplication::applicationName(), QString("Duvo"));
-        QCOMPARE(QCoreApplication::applicationVersion(), QString("1.0.0.1"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString::fromLatin1(kDuvoVersion));
         QCOMPARE(frame->GetActiveView()->GetGame().m_nTurn, int(CELL_BLACK));
     }
 

@@ -6,6 +6,7 @@
 
 #include "ai/AiPlayer.h"
 #include "game/Board.h"
+#include "game/Game.h"
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
 #include "tools/common/Text.h"
@@ -23,18 +24,6 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
         ++end;
     }
     return {text.substr(0, end), Trim(text.substr(end))};
-}
-
-// Input text fit to be repeated in an answer: printable ASCII, short.
-std::string Echo(std::string_view text) {
-    std::string echo;
-    for (char c : text.substr(0, kMaxEchoLength)) {
-        echo += (c >= 0x20 && c < 0x7f) ? c : '?';
-    }
-    if (text.size() > kMaxEchoLength) {
-        echo += "...";
-    }
-    return echo;
 }
 
 // An optionally negative decimal integer with blanks around it, nothing else.
@@ -68,10 +57,6 @@ bool ParseFields(std::string_view text, int nCount, int* fields) {
     return true;
 }
 
-bool OnBoard(int nCol, int nRow) {
-    return GetCell(nCol, nRow) != CELL_OFFBOARD;
-}
-
 std::string CellText(int nCol, int nRow) {
     return std::to_string(nCol) + "," + std::to_string(nRow);
 }
@@ -98,10 +83,13 @@ private:
 struct NumericKey {
     const char* name;
     int64_t nMin;
+    int64_t nMax;
 };
 constexpr NumericKey kNumericKeys[] = {
-    {"timeout_turn", 0},      {"timeout_match", 0}, {"max_memory", 0},
-    {"time_left", INT64_MIN}, {"game_type", 0},     {"rule", 0},
+    {"timeout_turn", 0, INT64_MAX}, {"timeout_match", 0, INT64_MAX},
+    {"max_memory", 0, INT64_MAX},   {"time_left", INT64_MIN, INT64_MAX},
+    {"game_type", 0, INT64_MAX},    {"rule", 0, INT64_MAX},
+    {"doublethree", 0, 1},
 };
 
 }  // namespace
@@ -142,15 +130,12 @@ CBrainProtocol::CBrainProtocol(AiPlayerKind player) : m_player(player) {}
 
 std::string CBrainProtocol::AboutLine() const {
     const char* name = "";
-    switch (m_player) {
-        case AiPlayerKind::Ai1:
-            name = "Duvo A.I 1";
-            break;
-        case AiPlayerKind::Ai2:
-            name = "Duvo A.I 2";
-            break;
+    for (const ComputerPlayer& player : kComputerPlayers) {
+        if (player.kind == m_player) {
+            name = player.name;
+        }
     }
-    return std::string("name=\"") + name + "\", version=\"" + kDuvoVersion +
+    return std::string("name=\"Duvo ") + name + "\", version=\"" + kDuvoVersion +
            "\", author=\"Duvo team\", country=\"KR\"";
 }
 
@@ -162,12 +147,30 @@ void CBrainProtocol::HandleLine(const BrainLine& line, std::vector<std::string>&
     if (m_bFinished) {
         return;
     }
-    if (m_bInBoard) {
+    // Inside a BOARD, INFO may come between the stones, and any other
+    // command abandons the position.
+    const Command* command = line.bOverlong ? nullptr : FindCommand(SplitWord(line.text).first);
+    if (m_bInBoard && !command) {
         HandleBoardLine(line, out);
-    } else if (line.bOverlong) {
+        return;
+    }
+    if (command && command->handler == &CBrainProtocol::HandleInfo) {
+        HandleCommand(line.text, out);
+        return;
+    }
+    m_bInBoard = false;
+    ReportInfoError(out);
+    if (line.bOverlong) {
         out.push_back("ERROR line too long");
     } else {
         HandleCommand(line.text, out);
+    }
+}
+
+void CBrainProtocol::ReportInfoError(std::vector<std::string>& out) {
+    if (!m_pendingError.empty()) {
+        out.push_back(std::move(m_pendingError));
+        m_pendingError.clear();
     }
 }
 
@@ -205,7 +208,7 @@ void CBrainProtocol::HandleCommand(std::string_view line, std::vector<std::strin
     const auto [word, args] = SplitWord(line);
     const Command* command = FindCommand(word);
     if (!command) {
-        out.push_back("UNKNOWN command " + Echo(word));
+        out.push_back("UNKNOWN command " + Printable(word, kMaxEchoLength));
         return;
     }
     if (command->bNeedsGame && !m_bStarted) {
@@ -230,6 +233,7 @@ void CBrainProtocol::HandleBoard(std::string_view args, std::vector<std::string>
     m_bBoardBad = false;
     m_boardError.clear();
     m_boardLines.clear();
+    m_boardCells.fill(false);
     if (!args.empty()) {
         m_bBoardBad = true;
         m_boardError = "ERROR BOARD takes no argument";
@@ -285,7 +289,7 @@ bool CBrainProtocol::ParseCellArgs(const char* command, std::string_view args, i
     }
     nCol = cell[0];
     nRow = cell[1];
-    if (!OnBoard(nCol, nRow)) {
+    if (!IsOnBoard(nCol, nRow)) {
         out.push_back("ERROR " + CellText(nCol, nRow) + " is off the board");
         return false;
     }
@@ -324,6 +328,7 @@ void CBrainProtocol::HandleTakeBack(std::string_view args, std::vector<std::stri
 
 void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::string>& out) {
     if (!line.bOverlong && ToUpper(Trim(line.text)) == "DONE") {
+        ReportInfoError(out);
         FinishBoard(out);
         return;
     }
@@ -338,16 +343,13 @@ void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::str
         m_boardError = "ERROR malformed BOARD line, expected X,Y,F";
     } else {
         stone = {fields[0], fields[1], fields[2]};
-        if (!OnBoard(stone.nCol, stone.nRow)) {
+        if (!IsOnBoard(stone.nCol, stone.nRow)) {
             m_boardError =
                 "ERROR BOARD stone " + CellText(stone.nCol, stone.nRow) + " is off the board";
         } else if (stone.nField < 1 || stone.nField > 3) {
             m_boardError = "ERROR BOARD field " + std::to_string(stone.nField) + " at " +
                            CellText(stone.nCol, stone.nRow) + ", expected 1, 2 or 3";
-        } else if (std::any_of(m_boardLines.begin(), m_boardLines.end(),
-                               [&](const BoardLine& other) {
-                                   return other.nCol == stone.nCol && other.nRow == stone.nRow;
-                               })) {
+        } else if (m_boardCells[CellIndex(stone.nCol, stone.nRow)]) {
             m_boardError = "ERROR BOARD cell " + CellText(stone.nCol, stone.nRow) + " given twice";
         }
     }
@@ -356,6 +358,7 @@ void CBrainProtocol::HandleBoardLine(const BrainLine& line, std::vector<std::str
         m_boardLines.clear();
         return;
     }
+    m_boardCells[CellIndex(stone.nCol, stone.nRow)] = true;
     m_boardLines.push_back(stone);
 }
 
@@ -397,7 +400,7 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
         for (const NumericKey& numeric : kNumericKeys) {
             int64_t number = 0;
             if (key == numeric.name) {
-                bBad = !ParseInt(value, number) || number < numeric.nMin;
+                bBad = !ParseInt(value, number) || number < numeric.nMin || number > numeric.nMax;
             }
         }
     }
@@ -418,10 +421,6 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
         const auto nOwn = std::count(m_position.begin(), m_position.end(), kOwn);
         const auto nOpponent = std::count(m_position.begin(), m_position.end(), kOpponent);
         m_nOwnColour = nOwn < nOpponent ? CELL_WHITE : CELL_BLACK;
-    }
-    if (!m_pendingError.empty()) {
-        out.push_back(std::move(m_pendingError));
-        m_pendingError.clear();
     }
     if (std::find(m_position.begin(), m_position.end(), kEmpty) == m_position.end()) {
         out.push_back("ERROR no empty cell left");
@@ -445,7 +444,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
         nMoveRow = move.nRow;
     }
 
-    if (!OnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
+    if (!IsOnBoard(nMoveCol, nMoveRow) || m_position[CellIndex(nMoveCol, nMoveRow)] != kEmpty) {
         out.push_back("ERROR the player found no move");
         return;
     }

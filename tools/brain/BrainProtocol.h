@@ -57,6 +57,11 @@ private:
 // white. For every request the position is loaded into g_board with the own
 // stones in that colour and the opponent's stones (field-3 cells among them)
 // in the other one. A rejected command never changes the position.
+//
+// Between BOARD and DONE the lines are stones, except that INFO is handled as
+// at any time and any other command word abandons the unfinished position,
+// unanswered, and is then handled itself. A bad INFO value is answered with
+// an ERROR before whatever answers the next line that is not INFO.
 class CBrainProtocol {
 public:
     explicit CBrainProtocol(AiPlayerKind player);
@@ -106,6 +111,8 @@ private:
     bool ParseCellArgs(const char* command, std::string_view args, int& nCol, int& nRow,
                        std::vector<std::string>& out);
 
+    // A bad INFO value is answered at the next line that is not INFO.
+    void ReportInfoError(std::vector<std::string>& out);
     void HandleBoardLine(const BrainLine& line, std::vector<std::string>& out);
     void FinishBoard(std::vector<std::string>& out);
     void NewGame();
@@ -125,6 +132,7 @@ private:
     bool m_bBoardBad = false;
     std::string m_boardError;
     std::vector<BoardLine> m_boardLines;
+    std::array<bool, 361> m_boardCells{};  // the cells of m_boardLines
 };
 
 // A whole session without I/O: the answers to every line of the input, each

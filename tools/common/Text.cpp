@@ -40,3 +40,14 @@ bool StartsWithWord(std::string_view line, std::string_view upperWord) {
     }
     return line.size() == upperWord.size() || IsBlank(line[upperWord.size()]);
 }
+
+std::string Printable(std::string_view text, std::size_t nMax) {
+    std::string shown;
+    for (char c : text.substr(0, nMax)) {
+        shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+    }
+    if (text.size() > nMax) {
+        shown += "...";
+    }
+    return shown;
+}

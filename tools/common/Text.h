@@ -16,3 +16,7 @@ std::string_view Trim(std::string_view text);
 // True when the line begins with the word (compared without regard to case)
 // followed by a blank or the end of the line.
 bool StartsWithWord(std::string_view line, std::string_view upperWord);
+
+// Outside text fit to be repeated in a message: printable ASCII, other bytes
+// as '?', at most nMax of them and "..." when cut.
+std::string Printable(std::string_view text, std::size_t nMax);

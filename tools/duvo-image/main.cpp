@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,25 +54,16 @@ bool ParseStone(const std::string& text, Stone& stone) {
     return true;
 }
 
-// Removes what a failed write left, but only an ordinary file: the output
-// may be a device or a pipe.
-void RemovePartial(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        std::filesystem::remove(path, ec);
-    }
-}
-
+// Through a temporary file and a rename when the output is a regular file,
+// so that a failed write leaves the file as it was (the input too, when it
+// is the same file); a device is written directly.
 int WritePicture(CDIB& picture, const std::string& path) {
-    CFile file;
-    if (!file.Open(path.c_str(),
-                   CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-        return Fail(path + ": cannot create the file");
+    CSaveFile file;
+    if (!file.Open(path.c_str())) {
+        return Fail("'" + path + "': cannot create the file: " + file.GetOpenError());
     }
-    if (!picture.WriteBMP(file)) {
-        file.Close();
-        RemovePartial(path);
-        return Fail(path + ": writing failed");
+    if (!picture.WriteBMP(file) || !file.Commit()) {
+        return Fail(file.GetError().empty() ? path + ": writing failed" : file.GetError());
     }
     return 0;
 }
@@ -99,7 +89,7 @@ int Convert(const std::string& in, const std::string& out) {
     {
         CFile probe;
         if (!probe.Open(in.c_str(), CFile::modeRead)) {
-            return Fail(in + ": cannot open the file");
+            return Fail("'" + in + "': cannot open the file: " + probe.GetOpenError());
         }
     }
     try {
@@ -110,14 +100,7 @@ int Convert(const std::string& in, const std::string& out) {
     } catch (const CFileException& e) {
         return Fail(e.what());
     }
-    if (!picture.SaveImageFile(out.c_str())) {
-        // A file that could not be opened is left alone; it may be another's.
-        if (hooks.last == "Failed to save file") {
-            RemovePartial(out);
-        }
-        return Fail(out + ": " + hooks.last);
-    }
-    return 0;
+    return WritePicture(picture, out);
 }
 
 }  // namespace

@@ -1,23 +1,30 @@
 #include "BrainSource.h"
 
-#include "MatchRunner.h"
-#include "tools/common/Text.h"
-#include "tools/common/WriteAll.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <thread>
+
+#include "MatchRunner.h"
+#include "tools/common/Text.h"
+#include "tools/common/WriteAll.h"
 
 namespace {
 
 // Managers allow a brain this much beyond its turn time.
 constexpr int kToleranceMs = 1500;
+// What a brain is told when a limit does not apply.
+constexpr const char* kNoTimeLimit = "2147483647";
+// Brain text repeated in a fault reason.
+constexpr size_t kMaxShown = 40;
 
 void CloseFd(int& fd) {
     if (fd >= 0) {
@@ -26,26 +33,36 @@ void CloseFd(int& fd) {
     }
 }
 
-// Lines a brain may write before its answer.
-bool IsChatter(const std::string& line) {
-    for (const char* word : {"MESSAGE", "DEBUG", "ERROR", "UNKNOWN"}) {
-        if (StartsWithWord(line, word)) {
-            return true;
-        }
-    }
-    return false;
+std::string CellText(int nCol, int nRow) {
+    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
-// "X,Y" with decimal numbers of up to six digits, so that an answer a little
-// off the board is told from garbage; a sign or a longer number is garbage.
-bool ParseMove(std::string_view line, int& x, int& y) {
-    const std::string_view text = Trim(line);
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= text.size()) {
+// An optionally negative decimal number with blanks around it.
+enum class Number { Bad, Fits, TooLarge };
+Number ParseNumber(std::string_view text, int& value) {
+    text = Trim(text);
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == sign || !std::all_of(text.begin() + sign, text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; })) {
+        return Number::Bad;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? Number::Fits
+                                                                    : Number::TooLarge;
+}
+
+// "X,Y" with decimal numbers of any size and sign, so that every answer off
+// the board is told from garbage; a number too large for an int leaves the
+// cell unknown (bFar).
+bool ParseMove(std::string_view line, int& x, int& y, bool& bFar) {
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) {
         return false;
     }
-    return ParseDecimal(Trim(text.substr(0, comma)), 6, x) &&
-           ParseDecimal(Trim(text.substr(comma + 1)), 6, y);
+    const Number col = ParseNumber(line.substr(0, comma), x);
+    const Number row = ParseNumber(line.substr(comma + 1), y);
+    bFar = col == Number::TooLarge || row == Number::TooLarge;
+    return col != Number::Bad && row != Number::Bad;
 }
 
 }  // namespace
@@ -62,6 +79,7 @@ void CBrainProcess::CloseFds() {
 bool CBrainProcess::Start(const std::string& path, std::string& error) {
     Kill();
     m_pending.clear();
+    m_nScanned = 0;
     int toBrain[2];
     int fromBrain[2];
     int status[2];
@@ -84,6 +102,7 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         dup2(toBrain[0], 0);
         dup2(fromBrain[1], 1);
         // Brains may write to standard error; it is not part of their answers.
@@ -91,6 +110,15 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
         if (devNull >= 0) {
             dup2(devNull, 2);
         }
+        // Whatever this process inherited without close-on-exec (a record
+        // file of the caller's, say) stays here.
+        if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+            for (int fd = 3; fd < 4096; ++fd) {
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
+        }
+        // The runner ignores SIGPIPE for itself only.
+        signal(SIGPIPE, SIG_DFL);
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
         execv(path.c_str(), argv);
         const int code = errno;
@@ -107,12 +135,18 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
         close(status[0]);
         return false;
     }
+    // Also here, so that the group exists before any kill of it.
+    setpgid(pid, pid);
     int code = 0;
-    const ssize_t n = read(status[0], &code, sizeof code);
+    ssize_t n = 0;
+    do {
+        n = read(status[0], &code, sizeof code);
+    } while (n < 0 && errno == EINTR);
     close(status[0]);
     m_pid = pid;
     m_toBrain = toBrain[1];
     m_fromBrain = fromBrain[0];
+    fcntl(m_toBrain, F_SETFL, fcntl(m_toBrain, F_GETFL) | O_NONBLOCK);
     if (n == static_cast<ssize_t>(sizeof code)) {
         error = std::strerror(code);
         Kill();
@@ -121,17 +155,13 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
     return true;
 }
 
-bool CBrainProcess::Send(const std::string& line) {
-    if (m_toBrain < 0) {
-        return false;
-    }
-    return WriteAll(m_toBrain, line + "\r\n");
+bool CBrainProcess::Send(const std::string& line, Clock::time_point deadline) {
+    return m_toBrain >= 0 && WriteAll(m_toBrain, line + "\r\n", deadline);
 }
 
-CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
-                                                  std::chrono::steady_clock::time_point deadline) {
+CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line, Clock::time_point deadline) {
     for (;;) {
-        const size_t end = m_pending.find_first_of("\r\n");
+        const size_t end = m_pending.find_first_of("\r\n", m_nScanned);
         if (end != std::string::npos) {
             line = m_pending.substr(0, end);
             size_t next = end + 1;
@@ -139,24 +169,26 @@ CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
                 ++next;
             }
             m_pending.erase(0, next);
+            m_nScanned = 0;
             if (Trim(line).empty()) {
                 continue;
             }
-            return ReadStatus::Line;
+            return line.size() > kMaxLineLength ? ReadStatus::Overlong : ReadStatus::Line;
+        }
+        m_nScanned = m_pending.size();
+        if (m_pending.size() > kMaxLineLength) {
+            return ReadStatus::Overlong;
         }
         if (m_fromBrain < 0) {
             return ReadStatus::Closed;
         }
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         if (now >= deadline) {
             return ReadStatus::Timeout;
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
         pollfd fd{m_fromBrain, POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(wait.count()) + 1);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
+        const int ready = poll(&fd, 1, wait > 60000 ? 60000 : static_cast<int>(wait));
         if (ready <= 0) {
             continue;  // the deadline test above decides
         }
@@ -167,9 +199,10 @@ CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
         }
         if (r <= 0) {
             CloseFd(m_fromBrain);
-            if (!m_pending.empty()) {
-                line = m_pending;
+            if (!Trim(m_pending).empty()) {
+                line = std::move(m_pending);
                 m_pending.clear();
+                m_nScanned = 0;
                 return ReadStatus::Line;
             }
             return ReadStatus::Closed;
@@ -178,51 +211,60 @@ CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line,
     }
 }
 
+void CBrainProcess::EndGroup() {
+    // The leader may be gone already; its group can still hold the processes
+    // it started.
+    kill(-m_pid, SIGKILL);
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
 void CBrainProcess::Stop() {
     if (m_pid <= 0) {
         CloseFds();
         return;
     }
-    Send("END");
+    const auto grace = Clock::now() + std::chrono::seconds(1);
+    Send("END", grace);
     CloseFds();
-    for (int i = 0; i < 100; ++i) {
+    while (Clock::now() < grace) {
         if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            kill(-m_pid, SIGKILL);
             m_pid = -1;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    Kill();
+    EndGroup();
 }
 
 void CBrainProcess::Kill() {
     CloseFds();
     if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        EndGroup();
     }
 }
 
 CBrainSource::CBrainSource(std::string path, int nTurnMs)
     : m_path(std::move(path)), m_nTurnMs(nTurnMs) {}
 
-std::chrono::steady_clock::time_point CBrainSource::Deadline() const {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
+CBrainProcess::Clock::time_point CBrainSource::Deadline() const {
+    return CBrainProcess::Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
 }
 
-bool CBrainSource::WaitForOk(std::string& error) {
-    const auto deadline = Deadline();
+bool CBrainSource::WaitForOk(CBrainProcess::Clock::time_point deadline, std::string& error) {
     std::string line;
     for (;;) {
         switch (m_process.ReadLine(line, deadline)) {
             case CBrainProcess::ReadStatus::Timeout:
                 error = "no answer to START";
-                m_process.Kill();
                 return false;
             case CBrainProcess::ReadStatus::Closed:
                 error = "exited before answering START";
-                m_process.Kill();
+                return false;
+            case CBrainProcess::ReadStatus::Overlong:
+                error = "answered START with a line too long";
                 return false;
             case CBrainProcess::ReadStatus::Line:
                 break;
@@ -231,11 +273,11 @@ bool CBrainSource::WaitForOk(std::string& error) {
             return true;
         }
         if (StartsWithWord(line, "ERROR") || StartsWithWord(line, "UNKNOWN")) {
-            error = "refused START: " + line;
+            error = "refused START: " + Printable(line, kMaxShown);
             return false;
         }
-        if (!IsChatter(line)) {
-            error = "answered START with '" + line + "'";
+        if (!StartsWithWord(line, "MESSAGE") && !StartsWithWord(line, "DEBUG")) {
+            error = "answered START with '" + Printable(line, kMaxShown) + "'";
             return false;
         }
     }
@@ -247,91 +289,133 @@ bool CBrainSource::StartGame(std::string& error) {
     if (!m_process.Running() && !m_process.Start(m_path, error)) {
         return false;
     }
-    if (!m_process.Send("START 19") || !WaitForOk(error)) {
+    const auto deadline = Deadline();
+    // What real managers tell a brain after START. No limit is kept on a
+    // whole game or on memory.
+    const std::string lines[] = {
+        "INFO timeout_turn " + std::to_string(m_nTurnMs),
+        "INFO timeout_match 0",
+        "INFO max_memory 0",
+        "INFO rule 1",
+        "INFO doublethree 1",
+    };
+    bool ok = m_process.Send("START 19", deadline) && WaitForOk(deadline, error);
+    for (const std::string& line : lines) {
+        ok = ok && m_process.Send(line, deadline);
+    }
+    if (!ok) {
         if (error.empty()) {
             error = "does not take commands";
         }
-        return false;
+        m_process.Kill();
     }
-    m_process.Send("INFO timeout_turn " + std::to_string(m_nTurnMs));
-    m_process.Send("INFO rule 1");
-    return true;
+    return ok;
 }
 
-PlayerAnswer CBrainSource::Lost(std::string reason) {
+PlayerAnswer CBrainSource::Lost(PlayerAnswer::Kind kind, std::string reason) {
     m_process.Kill();
     PlayerAnswer answer;
-    answer.kind = PlayerAnswer::Fault;
+    answer.kind = kind;
     answer.reason = std::move(reason);
     return answer;
 }
 
-PlayerAnswer CBrainSource::ReadMove() {
-    const auto deadline = Deadline();
+PlayerAnswer CBrainSource::ReadMove(CBrainProcess::Clock::time_point deadline) {
     std::string line;
+    bool bSuggested = false;
+    PlayerAnswer answer;
     for (;;) {
         switch (m_process.ReadLine(line, deadline)) {
             case CBrainProcess::ReadStatus::Timeout:
-                return Lost("timeout");
+                return Lost(PlayerAnswer::Timeout, "timeout");
             case CBrainProcess::ReadStatus::Closed:
-                return Lost("exited");
+                return Lost(PlayerAnswer::Fault, "exited");
+            case CBrainProcess::ReadStatus::Overlong:
+                return Lost(PlayerAnswer::Fault, "line too long");
             case CBrainProcess::ReadStatus::Line:
                 break;
         }
-        if (IsChatter(line)) {
+        if (StartsWithWord(line, "MESSAGE") || StartsWithWord(line, "DEBUG")) {
             continue;
         }
-        PlayerAnswer answer;
-        if (!ParseMove(line, answer.nCol, answer.nRow)) {
-            std::string shown = line.substr(0, 40);
-            for (char& c : shown) {
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    c = '?';
-                }
-            }
-            return Lost("garbage '" + shown + "'");
+        if (StartsWithWord(line, "ERROR") || StartsWithWord(line, "UNKNOWN")) {
+            return Lost(PlayerAnswer::Fault, "answered '" + Printable(Trim(line), kMaxShown) + "'");
         }
+        const bool bSuggestion = StartsWithWord(line, "SUGGEST");
+        const std::string_view text = bSuggestion ? Trim(line).substr(7) : std::string_view(line);
+        int nCol = 0;
+        int nRow = 0;
+        bool bFar = false;
+        if (!ParseMove(text, nCol, nRow, bFar) || (bSuggestion && bSuggested)) {
+            return Lost(PlayerAnswer::Fault, "garbage '" + Printable(line, kMaxShown) + "'");
+        }
+        if (bFar) {
+            return Lost(PlayerAnswer::Fault, "off-board move " + Printable(Trim(text), kMaxShown));
+        }
+        if (bSuggestion) {
+            // The protocol's answer to a suggestion; the brain then plays it.
+            bSuggested = true;
+            answer.nCol = nCol;
+            answer.nRow = nRow;
+            if (!m_process.Send("PLAY " + CellText(nCol, nRow), deadline)) {
+                return Lost(PlayerAnswer::Timeout, "timeout writing to the brain");
+            }
+            continue;
+        }
+        if (bSuggested && (nCol != answer.nCol || nRow != answer.nRow)) {
+            return Lost(PlayerAnswer::Fault, "answered PLAY " + CellText(answer.nCol, answer.nRow) +
+                                                 " with '" + Printable(line, kMaxShown) + "'");
+        }
+        answer.nCol = nCol;
+        answer.nRow = nRow;
         return answer;
     }
 }
 
+bool CBrainSource::SendRequest(const CGame& game, int nColour, const std::vector<int>& history,
+                               CBrainProcess::Clock::time_point deadline) {
+    const bool oneNewStone = m_bKnowsPosition && history.size() == m_known.size() + 1 &&
+                             std::equal(m_known.begin(), m_known.end(), history.begin());
+    if (!m_process.Send(std::string("INFO time_left ") + kNoTimeLimit, deadline)) {
+        return false;
+    }
+    if (oneNewStone) {
+        const MoveRecord& last = game.GetMoves().back();
+        return m_process.Send("TURN " + CellText(last.nCol, last.nRow), deadline);
+    }
+    // One write for the whole position.
+    std::string board = "BOARD";
+    auto add = [&](const MoveRecord& stone, int colour) {
+        board += "\r\n" + CellText(stone.nCol, stone.nRow) + (colour == nColour ? ",1" : ",2");
+    };
+    for (const MoveRecord& stone : game.GetOpeningStones()) {
+        add(stone, CELL_BLACK);
+    }
+    for (const MoveRecord& move : game.GetMoves()) {
+        add(move, GetCell(move.nCol, move.nRow));
+    }
+    return m_process.Send(board + "\r\nDONE", deadline);
+}
+
 PlayerAnswer CBrainSource::NextMove(const CGame& game, int nColour) {
     if (!m_process.Running()) {
-        return Lost("not running");
+        return Lost(PlayerAnswer::Fault, "not running");
     }
     std::vector<int> history;
     for (const MoveRecord& move : game.GetMoves()) {
         history.push_back(CellIndex(move.nCol, move.nRow));
     }
-    const bool oneNewStone = m_bKnowsPosition && history.size() == m_known.size() + 1 &&
-                             std::equal(m_known.begin(), m_known.end(), history.begin());
-    bool sent = true;
-    if (oneNewStone) {
-        const MoveRecord& last = game.GetMoves().back();
-        sent =
-            m_process.Send("TURN " + std::to_string(last.nCol) + "," + std::to_string(last.nRow));
-    } else {
-        sent = m_process.Send("BOARD");
-        auto field = [nColour](int colour) { return colour == nColour ? ",1" : ",2"; };
-        for (const MoveRecord& stone : game.GetOpeningStones()) {
-            sent = sent && m_process.Send(std::to_string(stone.nCol) + "," +
-                                          std::to_string(stone.nRow) + field(CELL_BLACK));
-        }
-        for (const MoveRecord& move : game.GetMoves()) {
-            sent =
-                sent && m_process.Send(std::to_string(move.nCol) + "," + std::to_string(move.nRow) +
-                                       field(GetCell(move.nCol, move.nRow)));
-        }
-        sent = sent && m_process.Send("DONE");
+    const auto deadline = Deadline();
+    if (!SendRequest(game, nColour, history, deadline)) {
+        return CBrainProcess::Clock::now() >= deadline
+                   ? Lost(PlayerAnswer::Timeout, "timeout writing to the brain")
+                   : Lost(PlayerAnswer::Fault, "exited");
     }
-    if (!sent) {
-        return Lost("exited");
-    }
-    PlayerAnswer answer = ReadMove();
+    PlayerAnswer answer = ReadMove(deadline);
     if (answer.kind == PlayerAnswer::Move) {
         m_bKnowsPosition = true;
         m_known = std::move(history);
-        if (GetCell(answer.nCol, answer.nRow) != CELL_OFFBOARD) {
+        if (IsOnBoard(answer.nCol, answer.nRow)) {
             m_known.push_back(CellIndex(answer.nCol, answer.nRow));
         }
     }

@@ -10,8 +10,15 @@
 
 // A brain executable run as a child process, one protocol line at a time.
 // Owns the process and both pipe ends; the destructor ends the brain.
+//
+// The brain leads a process group of its own, and every way of ending it
+// ends the whole group, so that nothing it started outlives it. Only its
+// three standard descriptors reach it. Writes to it never block: a brain
+// that does not read its input fails a write at the deadline.
 class CBrainProcess {
 public:
+    using Clock = std::chrono::steady_clock;
+
     CBrainProcess() = default;
     ~CBrainProcess();
     CBrainProcess(const CBrainProcess&) = delete;
@@ -21,48 +28,63 @@ public:
     bool Start(const std::string& path, std::string& error);
     bool Running() const { return m_pid > 0; }
 
-    bool Send(const std::string& line);
+    // The line and its CR LF, all written before the deadline.
+    bool Send(const std::string& line, Clock::time_point deadline);
 
-    enum class ReadStatus { Line, Timeout, Closed };
-    // The next line, without its terminator, when it arrives before the
-    // deadline.
-    ReadStatus ReadLine(std::string& line, std::chrono::steady_clock::time_point deadline);
+    // A line longer than this is no answer.
+    static constexpr size_t kMaxLineLength = 64 * 1024;
 
-    // Asks the brain to end, and kills it when it does not go within a second.
+    enum class ReadStatus { Line, Timeout, Closed, Overlong };
+    // The next line that is not blank, without its terminator, when it
+    // arrives before the deadline.
+    ReadStatus ReadLine(std::string& line, Clock::time_point deadline);
+
+    // Sends END, and kills the group when the brain has not gone within a
+    // second.
     void Stop();
+    // Kills the group at once.
     void Kill();
 
 private:
     void CloseFds();
+    void EndGroup();
 
     pid_t m_pid = -1;
     int m_toBrain = -1;
     int m_fromBrain = -1;
     std::string m_pending;
+    size_t m_nScanned = 0;  // bytes of m_pending known to hold no terminator
 };
 
 // One side of a match played by a brain over the Gomocup protocol. The brain
 // gets a BOARD of every stone in the order played (opening stones first) for
 // its first request and whenever the history is not what it last saw plus the
 // opponent's one new stone, that is after every refusal; otherwise a TURN
-// with the opponent's last stone.
+// with the opponent's last stone. Every request is preceded by the time left.
 class CBrainSource final : public CMoveSource {
 public:
     CBrainSource(std::string path, int nTurnMs);
 
     // Starts the brain if it is not running and begins a game on a 19 × 19
-    // board. False with a reason when the brain cannot play.
+    // board. False with a reason when the brain cannot play; it is then no
+    // longer running.
     bool StartGame(std::string& error);
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 
+    // After a fault the brain is not trusted with another line: it is killed,
+    // and the next game starts it afresh.
+    void EndAfterFault() { m_process.Kill(); }
+
     const std::string& Path() const { return m_path; }
 
 private:
-    std::chrono::steady_clock::time_point Deadline() const;
-    bool WaitForOk(std::string& error);
-    PlayerAnswer ReadMove();
-    PlayerAnswer Lost(std::string reason);
+    CBrainProcess::Clock::time_point Deadline() const;
+    bool WaitForOk(CBrainProcess::Clock::time_point deadline, std::string& error);
+    bool SendRequest(const CGame& game, int nColour, const std::vector<int>& history,
+                     CBrainProcess::Clock::time_point deadline);
+    PlayerAnswer ReadMove(CBrainProcess::Clock::time_point deadline);
+    PlayerAnswer Lost(PlayerAnswer::Kind kind, std::string reason);
 
     std::string m_path;
     int m_nTurnMs;

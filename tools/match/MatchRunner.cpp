@@ -38,17 +38,21 @@ std::optional<BoardCell> ParseCell(std::string_view text) {
 }
 
 void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
+    m_refusals.clear();
     m_out << "opening " << nCol << ',' << nRow << '\n';
 }
 
 void CMatchPrinter::OnStonePlaced(int nCol, int nRow, int nColour) {
-    m_out << (nColour == CELL_BLACK ? "black " : "white ") << nCol << ',' << nRow << '\n';
+    m_lastStone = (nColour == CELL_BLACK ? "black " : "white ") + std::to_string(nCol) + ',' +
+                  std::to_string(nRow);
+    m_out << m_lastStone << '\n';
 }
 
 void CMatchPrinter::OnMessage(GameMessage message, const char* text) {
     m_err << text << '\n';
     if (message == GameMessage::DoubleThree) {
         m_out << "refused\n";
+        m_refusals.push_back(m_lastStone + " refused for a double three");
     }
 }
 
@@ -63,14 +67,58 @@ const char* ResultWord(const GameResult& result) {
     }
 }
 
+namespace {
+
+// RE[] of the record: the winner, and T or F after a time-out or a fault.
+std::string ResultValue(const GameResult& result) {
+    if (result.nWinner == CELL_EMPTY) {
+        return "0";
+    }
+    std::string value = result.nWinner == CELL_BLACK ? "B+" : "W+";
+    if (result.end == GameEnd::Timeout) {
+        value += 'T';
+    } else if (result.end == GameEnd::Fault) {
+        value += 'F';
+    }
+    return value;
+}
+
+std::string EndComment(const GameResult& result) {
+    switch (result.end) {
+        case GameEnd::Fault:
+        case GameEnd::Timeout:
+            return std::string("fault ") + (result.nFaultColour == CELL_BLACK ? "black" : "white") +
+                   ": " + result.faultReason;
+        case GameEnd::Repetition:
+            return "draw: a stone refused before was answered again in the same position";
+        case GameEnd::RequestLimit:
+            return "draw: " + std::to_string(CGame::kMaxRequests) +
+                   " moves asked for without an end";
+        case GameEnd::Five:
+        case GameEnd::BoardFull:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
-                   std::string blackName, std::string whiteName) {
+                   const std::vector<std::string>& refusals, std::string blackName,
+                   std::string whiteName) {
     SgfRecord record;
     record.setup.push_back(SgfMove{CELL_BLACK, opening.nCol, opening.nRow});
     for (const MoveRecord& move : game.GetMoves()) {
         record.moves.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
     }
-    record.result = result.nWinner == CELL_BLACK ? "B+" : result.nWinner == CELL_WHITE ? "W+" : "0";
+    record.result = ResultValue(result);
+    std::vector<std::string> notes = refusals;
+    if (std::string end = EndComment(result); !end.empty()) {
+        notes.push_back(std::move(end));
+    }
+    for (const std::string& note : notes) {
+        record.comment += (record.comment.empty() ? "" : "\n") + note;
+    }
     record.blackName = std::move(blackName);
     record.whiteName = std::move(whiteName);
     record.date = Today();

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/Game.h"
 #include "game/Sgf.h"
@@ -21,7 +22,8 @@ std::optional<BoardCell> ParseCell(std::string_view text);
 
 // Writes what happens in a game as the match runner's lines: the opening
 // stone, every stone placed, "refused" after a stone refused for a double
-// three. The messages the game would show go to the error stream.
+// three. The messages the game would show go to the error stream. Keeps the
+// refusals of the game since the last opening stone for its record.
 class CMatchPrinter final : public CGameObserver {
 public:
     CMatchPrinter(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
@@ -30,16 +32,23 @@ public:
     void OnStonePlaced(int nCol, int nRow, int nColour) override;
     void OnMessage(GameMessage message, const char* text) override;
 
+    // "black 3,4 refused for a double three", one for each refusal.
+    const std::vector<std::string>& Refusals() const { return m_refusals; }
+
 private:
     std::ostream& m_out;
     std::ostream& m_err;
+    std::string m_lastStone;
+    std::vector<std::string> m_refusals;
 };
 
 const char* ResultWord(const GameResult& result);
 
 // The final game as an SGF record: the opening stone as set-up, then the
-// history as it stands at the end.
+// history as it stands at the end; a comment tells the refusals and how the
+// game ended when that was not a five or a full board.
 SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
-                   std::string blackName, std::string whiteName);
+                   const std::vector<std::string>& refusals, std::string blackName,
+                   std::string whiteName);
 
 std::string Today();

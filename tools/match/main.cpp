@@ -2,33 +2,25 @@
 // brains, under this game's rules, and prints every stone.
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "BrainSource.h"
 #include "MatchRunner.h"
-#include "ai/AiPlayer.h"
 #include "platform/Random.h"
+#include "tools/common/Text.h"
+#include "tools/common/WriteAll.h"
 
 namespace {
-
-// The players that need no brain: the word that names one on the command
-// line, and its name in the records.
-struct BuiltinPlayer {
-    const char* arg;
-    const char* name;
-    AiPlayerKind kind;
-};
-constexpr BuiltinPlayer kBuiltinPlayers[] = {
-    {"ai1", "A.I 1", AiPlayerKind::Ai1},
-    {"ai2", "A.I 2", AiPlayerKind::Ai2},
-};
 
 struct Options {
     std::optional<BoardCell> fixedOpening;
@@ -42,8 +34,9 @@ struct Options {
 };
 
 struct Player {
-    std::string arg;   // as given: ai1, ai2 or a path
-    std::string name;  // for the SGF record
+    std::string arg;    // as given: ai1, ai2 or a path
+    std::string label;  // in the lines and the table: arg, numbered when both are alike
+    std::string name;   // for the SGF record
     std::unique_ptr<CMoveSource> source;
     CBrainSource* brain = nullptr;
     int wins = 0;
@@ -51,6 +44,18 @@ struct Player {
     int draws = 0;
     int faults = 0;
 };
+
+// A computer player on the command line: its name in lower case without
+// dots and blanks ("A.I 1" is ai1).
+std::string CommandWord(const char* name) {
+    std::string word;
+    for (const char* c = name; *c; ++c) {
+        if (*c != '.' && *c != ' ') {
+            word += *c;
+        }
+    }
+    return ToLower(word);
+}
 
 int BadArgument(const std::string& message) {
     std::cerr << "duvo-match: " << message << '\n';
@@ -98,8 +103,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
-    for (const BuiltinPlayer& builtin : kBuiltinPlayers) {
-        if (arg == builtin.arg) {
+    for (const ComputerPlayer& builtin : kComputerPlayers) {
+        if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
             player->source = std::make_unique<CAiSource>(builtin.kind);
             return player;
@@ -119,6 +124,12 @@ std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>&
                                 std::unique_ptr<Player>& second) {
     first = MakePlayer(options.blackArg, options.turnMs);
     second = MakePlayer(options.whiteArg, options.turnMs);
+    first->label = first->arg;
+    second->label = second->arg;
+    if (first->arg == second->arg) {
+        first->label += " #1";
+        second->label += " #2";
+    }
     for (Player* p : {first.get(), second.get()}) {
         std::string error;
         if (p->brain && !p->brain->StartGame(error)) {
@@ -140,7 +151,8 @@ BoardCell OpeningOf(const Options& options) {
 
 // Game nGame (from 0) of the run, its lines printed as it goes. A brain that
 // cannot begin a later game loses it with a fault.
-GameResult PlayOneGame(CGame& game, int nGame, BoardCell opening, Player& black, Player& white) {
+GameResult PlayOneGame(CGame& game, CMatchPrinter& printer, int nGame, BoardCell opening,
+                       Player& black, Player& white) {
     std::string error;
     auto cannotStart = [&](Player& p) {
         return nGame > 0 && p.brain && !p.brain->StartGame(error);
@@ -151,14 +163,17 @@ GameResult PlayOneGame(CGame& game, int nGame, BoardCell opening, Player& black,
     GameResult result;
     if (faulty != CELL_EMPTY) {
         game.NewGame();
-        std::cout << "opening " << opening.nCol << ',' << opening.nRow << '\n';
-        result = GameResult{OppositeColour(faulty), faulty, error};
+        printer.OnOpeningStone(opening.nCol, opening.nRow);
+        result = GameResult{OppositeColour(faulty), faulty, error, GameEnd::Fault};
     } else {
         result = game.PlayComputerGame(opening.nCol, opening.nRow, *black.source, *white.source);
     }
     if (result.nFaultColour != CELL_EMPTY) {
         std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
                   << result.faultReason << '\n';
+        if (CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain) {
+            brain->EndAfterFault();
+        }
     }
     std::cout << "result " << ResultWord(result) << '\n';
     return result;
@@ -183,77 +198,183 @@ void Tally(const GameResult& result, Player& black, Player& white) {
 void PrintTable(const std::vector<Player*>& players) {
     size_t width = 6;
     for (const Player* p : players) {
-        width = std::max(width, p->arg.size());
+        width = std::max(width, p->label.size());
     }
     std::printf("%-*s %5s %6s %5s %6s\n", static_cast<int>(width), "player", "wins", "losses",
                 "draws", "faults");
     for (const Player* p : players) {
-        std::printf("%-*s %5d %6d %5d %6d\n", static_cast<int>(width), p->arg.c_str(), p->wins,
+        std::printf("%-*s %5d %6d %5d %6d\n", static_cast<int>(width), p->label.c_str(), p->wins,
                     p->losses, p->draws, p->faults);
     }
 }
 
-// The files that the records go to: --sgf for the last game, --sgf-dir for
-// every game.
-class CRecords {
+// A record file written beside its final name and moved there when complete,
+// so that a run that fails leaves what was there before. The file is created
+// before play, exclusively and with close-on-exec.
+class CRecordFile {
 public:
-    explicit CRecords(const Options& options) : m_options(options) {}
+    CRecordFile() = default;
+    ~CRecordFile() { Discard(); }
+    CRecordFile(const CRecordFile&) = delete;
+    CRecordFile& operator=(const CRecordFile&) = delete;
 
-    // The exit status when a file cannot be written.
-    std::optional<int> Open() {
-        if (!m_options.sgfPath.empty()) {
-            m_sgf.open(m_options.sgfPath, std::ios::out | std::ios::trunc | std::ios::binary);
-            if (!m_sgf) {
-                return BadArgument("cannot write " + m_options.sgfPath + ": " +
-                                   std::strerror(errno));
-            }
-        }
-        if (!m_options.sgfDir.empty()) {
-            const std::string probe = m_options.sgfDir + "/.duvo-match-probe";
-            std::ofstream test(probe);
-            if (!test) {
-                return BadArgument("cannot write into " + m_options.sgfDir + ": " +
-                                   std::strerror(errno));
-            }
-            test.close();
-            std::remove(probe.c_str());
-        }
-        return std::nullopt;
-    }
-
-    void Write(int nGame, const SgfRecord& record) {
-        if (m_sgf.is_open() && nGame == m_options.games - 1) {
-            m_sgf << WriteSgf(record);
-        }
-        if (!m_options.sgfDir.empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/game-%04d.sgf", nGame + 1);
-            std::ofstream file(m_options.sgfDir + name,
-                               std::ios::out | std::ios::trunc | std::ios::binary);
-            file << WriteSgf(record);
-            if (!file) {
-                std::cerr << "duvo-match: writing " << m_options.sgfDir << name << " failed\n";
-            }
-        }
-    }
-
-    // False when the --sgf record could not be written.
-    bool Close() {
-        if (!m_sgf.is_open()) {
-            return true;
-        }
-        m_sgf.close();
-        if (!m_sgf) {
-            std::cerr << "duvo-match: writing " << m_options.sgfPath << " failed\n";
+    // A fresh temporary file in the folder; false with errno set.
+    bool Create(const std::string& folder) {
+        Discard();
+        std::string pattern = (folder.empty() ? "." : folder) + "/.duvo-match-XXXXXX";
+        m_fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd < 0) {
             return false;
         }
+        m_temp = std::move(pattern);
+        return true;
+    }
+
+    // Writes the text and moves the file to its name; without bReplace an
+    // existing file of that name stays as it is and the move fails.
+    bool Commit(const std::string& text, const std::string& name, bool bReplace,
+                std::string& error) {
+        bool ok = WriteAll(m_fd, text) && close(m_fd) == 0;
+        m_fd = -1;
+        if (ok) {
+            ok = bReplace ? rename(m_temp.c_str(), name.c_str()) == 0 : MoveNoReplace(name);
+        }
+        if (!ok) {
+            error = std::strerror(errno);
+            Discard();
+            return false;
+        }
+        m_temp.clear();
         return true;
     }
 
 private:
-    const Options& m_options;
-    std::ofstream m_sgf;
+    bool MoveNoReplace(const std::string& name) {
+        if (renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // A file system without the flag: a new link fails on an existing name.
+        if (link(m_temp.c_str(), name.c_str()) != 0) {
+            return false;
+        }
+        unlink(m_temp.c_str());
+        return true;
+    }
+
+    void Discard() {
+        if (m_fd >= 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_temp.empty()) {
+            unlink(m_temp.c_str());
+            m_temp.clear();
+        }
+    }
+
+    int m_fd = -1;
+    std::string m_temp;
 };
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The records of the run: --sgf for the last game, --sgf-dir for every game,
+// as game-NNNN.sgf that never replaces a file already there.
+class CRecords {
+public:
+    explicit CRecords(const Options& options) : m_options(options) {}
+
+    // The exit status when a record could not be written.
+    std::optional<int> Open() {
+        if (!m_options.sgfPath.empty() && !m_last.Create(FolderOf(m_options.sgfPath))) {
+            return BadArgument("cannot write " + m_options.sgfPath + ": " + std::strerror(errno));
+        }
+        if (!m_options.sgfDir.empty() && !m_next.Create(m_options.sgfDir)) {
+            return BadArgument("cannot write into " + m_options.sgfDir + ": " +
+                               std::strerror(errno));
+        }
+        return std::nullopt;
+    }
+
+    // False when the record of this game could not be written.
+    bool Write(int nGame, const SgfRecord& record) {
+        bool ok = true;
+        std::string error;
+        if (!m_options.sgfPath.empty() && nGame == m_options.games - 1 &&
+            !m_last.Commit(WriteSgf(record), m_options.sgfPath, true, error)) {
+            std::cerr << "duvo-match: writing " << m_options.sgfPath << " failed: " << error
+                      << '\n';
+            ok = false;
+        }
+        if (!m_options.sgfDir.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/game-%04d.sgf", nGame + 1);
+            const std::string path = m_options.sgfDir + name;
+            if (!m_next.Commit(WriteSgf(record), path, false, error)) {
+                std::cerr << "duvo-match: writing " << path << " failed: " << error << '\n';
+                ok = false;
+            }
+            if (nGame + 1 < m_options.games && !m_next.Create(m_options.sgfDir)) {
+                std::cerr << "duvo-match: cannot write into " << m_options.sgfDir << ": "
+                          << std::strerror(errno) << '\n';
+                ok = false;
+            }
+        }
+        return ok;
+    }
+
+private:
+    const Options& m_options;
+    CRecordFile m_last;
+    CRecordFile m_next;
+};
+
+int ReportClosedOutput() {
+    std::cerr << "duvo-match: writing the standard output failed\n";
+    return 1;
+}
+
+// Every game of the run, the colours switching each game; the exit status.
+int PlaySeries(const Options& options, CRecords& records, Player& first, Player& second) {
+    if (!options.fixedOpening) {
+        SeedRandom();
+    }
+    CMatchPrinter printer(std::cout, std::cerr);
+    CGame game(&printer);
+    int status = 0;
+    for (int i = 0; i < options.games; ++i) {
+        Player& black = i % 2 == 0 ? first : second;
+        Player& white = i % 2 == 0 ? second : first;
+        const BoardCell opening = OpeningOf(options);
+        if (options.series) {
+            std::cout << "game " << i + 1 << " black " << black.label << " white " << white.label
+                      << '\n';
+        }
+        const GameResult result = PlayOneGame(game, printer, i, opening, black, white);
+        Tally(result, black, white);
+        if (!records.Write(
+                i, RecordOf(game, opening, result, printer.Refusals(), black.name, white.name))) {
+            status = 1;
+        }
+        // A closed output ends the run: nobody reads what would follow.
+        if (!std::cout.flush()) {
+            return ReportClosedOutput();
+        }
+    }
+    if (options.series) {
+        PrintTable({&first, &second});
+        if (std::fflush(stdout) != 0) {
+            return ReportClosedOutput();
+        }
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -275,30 +396,5 @@ int main(int argc, char** argv) {
         return *status;
     }
 
-    if (!options.fixedOpening) {
-        SeedRandom();
-    }
-    CMatchPrinter printer(std::cout, std::cerr);
-    CGame game(&printer);
-    for (int i = 0; i < options.games; ++i) {
-        Player& black = i % 2 == 0 ? *first : *second;
-        Player& white = i % 2 == 0 ? *second : *first;
-        const BoardCell opening = OpeningOf(options);
-        if (options.series) {
-            std::cout << "game " << i + 1 << " black " << black.arg << " white " << white.arg
-                      << '\n';
-        }
-        const GameResult result = PlayOneGame(game, i, opening, black, white);
-        Tally(result, black, white);
-        records.Write(i, RecordOf(game, opening, result, black.name, white.name));
-    }
-    if (options.series) {
-        std::cout.flush();
-        PrintTable({first.get(), second.get()});
-    }
-    if (!records.Close()) {
-        return 1;
-    }
-    std::cout.flush();
-    return 0;
+    return PlaySeries(options, records, *first, *second);
 }
