@@ -341,6 +341,12 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
     }
 }
 
+std::vector<int> CGame::RefusedCells(int nSideToMove) const {
+    const auto seen = m_seenStates.find(CurrentState(nSideToMove));
+    return seen == m_seenStates.end() ? std::vector<int>{}
+                                      : std::vector<int>(seen->second.begin(), seen->second.end());
+}
+
 std::vector<int> CGame::CurrentState(int nSideToMove) const {
     std::vector<int> state;
     state.reserve(m_moves.size() + 2);
