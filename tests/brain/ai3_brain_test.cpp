@@ -41,8 +41,8 @@ const CAi3BrainPlayer& PlayerOf(const CBrainProtocol& protocol) {
 }
 
 TEST(Ai3BrainTest, TheFixtureIsWhatItSays) {
-    std::vector<Ai3Stone> stones = {{12, 10, CELL_BLACK}, {12, 11, CELL_BLACK},
-                                    {10, 12, CELL_BLACK}, {11, 12, CELL_BLACK}};
+    std::vector<Ai3Stone> stones = {
+        {12, 10, CELL_BLACK}, {12, 11, CELL_BLACK}, {10, 12, CELL_BLACK}, {11, 12, CELL_BLACK}};
     Ai3Position position = Ai3Position::FromStones(stones);
     EXPECT_TRUE(position.IsRefused(CellIndex(12, 12), CELL_BLACK));
 }
@@ -71,8 +71,8 @@ TEST(Ai3BrainTest, RuleSets) {
         {"doublethree 1 then rule 1", "INFO doublethree 1\nINFO rule 1\n", true, notBlock, false},
         {"doublethree 1 then rule 3", "INFO doublethree 1\nINFO rule 3\n", true, notBlock, false},
         {"rule 4: renju played as this game", "INFO rule 4\n", true, notBlock, true},
-        {"rule 8 and doublethree 0: caro played as this game",
-         "INFO rule 8\nINFO doublethree 0\n", true, notBlock, true},
+        {"rule 8 and doublethree 0: caro played as this game", "INFO rule 8\nINFO doublethree 0\n",
+         true, notBlock, true},
         {"rule 5: renju with exactly five", "INFO rule 5\n", true, notBlock, true},
         {"doublethree 0 alone", "INFO doublethree 0\n", true, kBlock, false},
         {"doublethree 1 alone", "INFO doublethree 1\n", true, notBlock, false},
@@ -86,7 +86,7 @@ TEST(Ai3BrainTest, RuleSets) {
         auto brain = Ai3Brain();
         const std::vector<std::string> out =
             Feed(*brain, "START 19\n" + c.info + "BOARD\n" + (c.bSixRow ? kSixRow : "") +
-                            kBlockIsDoubleThree + "DONE\n");
+                             kBlockIsDoubleThree + "DONE\n");
         ASSERT_EQ(out.size(), c.bMessage ? 3u : 2u);
         EXPECT_EQ(out.front(), "OK");
         if (c.bMessage) {
