@@ -41,8 +41,8 @@ public:
         }
         const PlayerAnswer answer = m_inner.NextMove(game, nColour);
         const std::vector<int> refused = game.RefusedCells(nColour);
-        answersRefusedHere.push_back(std::count(refused.begin(), refused.end(),
-                                                CellIndex(answer.nCol, answer.nRow)) > 0);
+        answersRefusedHere.push_back(
+            std::count(refused.begin(), refused.end(), CellIndex(answer.nCol, answer.nRow)) > 0);
         return answer;
     }
 
