@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ai/Ai3Search.h"
 #include "ai/GapIndex.h"
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
@@ -403,6 +404,10 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 }
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
+    if (kind == AiPlayerKind::Ai3) {
+        CAi3Search search;
+        return search.Search(Ai3Position::FromBoard(g_board), nColour, Ai3Limits{});
+    }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);
         player.ChooseMove();

@@ -39,7 +39,7 @@ public:
     int WouldMakeDoubleThree(int nColour) override;
 };
 
-enum class AiPlayerKind { Ai1, Ai2 };
+enum class AiPlayerKind { Ai1, Ai2, Ai3 };
 
 struct AiMove {
     int nCol;
@@ -47,6 +47,7 @@ struct AiMove {
 };
 
 // One request as the game makes it: a fresh player of that kind, built with
-// the current cell and the colour to move, answers with ChooseMove.
-// (-1, -1) when the board has no empty cell.
+// the current cell and the colour to move, answers with ChooseMove; "A.I 3"
+// searches a copy of g_board for its default second. (-1, -1) when the board
+// has no empty cell.
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

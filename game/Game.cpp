@@ -400,6 +400,12 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
     return std::nullopt;
 }
 
+std::vector<int> CGame::RefusedCells(int nSideToMove) const {
+    const auto seen = m_seenStates.find(CurrentState(nSideToMove));
+    return seen == m_seenStates.end() ? std::vector<int>{}
+                                      : std::vector<int>(seen->second.begin(), seen->second.end());
+}
+
 std::vector<int> CGame::CurrentState(int nSideToMove) const {
     std::vector<int> state;
     state.reserve(m_moves.size() + 2);

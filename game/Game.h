@@ -18,6 +18,7 @@ struct ComputerPlayer {
 inline constexpr ComputerPlayer kComputerPlayers[] = {
     {"A.I 1", AiPlayerKind::Ai1},
     {"A.I 2", AiPlayerKind::Ai2},
+    {"A.I 3", AiPlayerKind::Ai3},
 };
 
 // The three choices of the setup dialog. The defaults are the dialog's, and
@@ -218,6 +219,9 @@ public:
     // of a game against the computer or of a computer game (black), or the
     // set-up stones of a record (either colour).
     const std::vector<MoveRecord>& GetOpeningStones() const { return m_opening; }
+    // The cells (CellIndex) of the side's stones refused before in the state
+    // the game is in now; answering one of them again ends the game drawn.
+    std::vector<int> RefusedCells(int nSideToMove) const;
 
     std::vector<MoveRecord> m_moves;
     int m_nMoves = 0;

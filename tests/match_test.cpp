@@ -122,6 +122,7 @@ TEST(MatchRunner, BadArgumentsExitTwoBeforePlay) {
         {"--opening", "19,0"},  {"--opening", "-1,3"}, {"--opening", "8"},
         {"--opening", "8,8,8"}, {"--opening", " 8,8"}, {"--opening", "a,b"},
         {"--opening", ""},      {"--colour", "red"},   {"--sgf", "/nonexistent-dir/x.sgf"},
+        {"--ai3-nodes", "0"},   {"--ai3-nodes", "x"},  {"--white-ai3-nodes", "-5"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -130,6 +131,41 @@ TEST(MatchRunner, BadArgumentsExitTwoBeforePlay) {
         EXPECT_EQ(run.out, "");
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+}
+
+// A.I 3 at a node budget: the same game every run, never a refused stone of
+// its own nor a fault, also against itself at two budgets.
+TEST(MatchRunner, Ai3PlaysTheSameGameAtANodeBudget) {
+    struct Ai3Case {
+        std::vector<std::string> args;
+        std::vector<std::string> ai3Colours;
+    };
+    const Ai3Case cases[] = {
+        {{"--opening", "8,8", "--black", "ai3", "--white", "ai1", "--ai3-nodes", "20000"},
+         {"black"}},
+        {{"--opening", "2,17", "--black", "ai2", "--white", "ai3", "--ai3-nodes", "20000"},
+         {"white"}},
+        {{"--opening", "6,10", "--black", "ai3", "--white", "ai3", "--black-ai3-nodes", "20000",
+          "--white-ai3-nodes", "10000"},
+         {"black", "white"}},
+    };
+    for (const Ai3Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3] + " " + c.args[5]);
+        const ProcessResult first = RunProcess(kMatch, c.args);
+        const ProcessResult second = RunProcess(kMatch, c.args);
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_EQ(first.out, second.out);
+        const std::vector<std::string> lines = Lines(first.out);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_NE(lines[i].rfind("fault ", 0), 0u) << lines[i];
+            if (lines[i] == "refused") {
+                const std::string colour = lines[i - 1].substr(0, lines[i - 1].find(' '));
+                EXPECT_EQ(std::count(c.ai3Colours.begin(), c.ai3Colours.end(), colour), 0)
+                    << lines[i - 1];
+            }
+        }
+        EXPECT_EQ(Replay(lines).result.empty(), false);
     }
 }
 

@@ -126,12 +126,15 @@ void CBrainLineReader::EndLine(std::vector<BrainLine>& lines) {
     m_bOverlong = false;
 }
 
-CBrainProtocol::CBrainProtocol(AiPlayerKind player) : m_player(player) {}
+CBrainProtocol::CBrainProtocol(AiPlayerKind player) : CBrainProtocol(MakeBrainPlayer(player)) {}
+
+CBrainProtocol::CBrainProtocol(std::unique_ptr<CBrainPlayer> player)
+    : m_player(std::move(player)) {}
 
 std::string CBrainProtocol::AboutLine() const {
     const char* name = "";
     for (const ComputerPlayer& player : kComputerPlayers) {
-        if (player.kind == m_player) {
+        if (player.kind == m_player->Kind()) {
             name = player.name;
         }
     }
@@ -178,6 +181,7 @@ void CBrainProtocol::NewGame() {
     m_bStarted = true;
     m_position.fill(kEmpty);
     m_nOwnColour = 0;
+    m_player->NewGame();
 }
 
 const CBrainProtocol::Command* CBrainProtocol::FindCommand(std::string_view word) {
@@ -401,6 +405,9 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
             int64_t number = 0;
             if (key == numeric.name) {
                 bBad = !ParseInt(value, number) || number < numeric.nMin || number > numeric.nMax;
+                if (!bBad) {
+                    m_player->Info(key, number);
+                }
             }
         }
     }
@@ -439,7 +446,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     int nMoveRow = -1;
     {
         CMessageLines messages(out);
-        const AiMove move = ChooseAiMove(m_player, nCol, nRow, m_nOwnColour);
+        const AiMove move = m_player->Move(nCol, nRow, m_nOwnColour, out);
         nMoveCol = move.nCol;
         nMoveRow = move.nRow;
     }

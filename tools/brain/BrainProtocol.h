@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
+#include "tools/brain/BrainPlayer.h"
 
-// The brain side of the Gomocup protocol: "A.I 1" or "A.I 2" driven one line
-// at a time by a manager. Nothing here reads or writes a file descriptor; the
-// executables feed standard input through CBrainLineReader into
-// CBrainProtocol and write its answers.
+// The brain side of the Gomocup protocol: one of the computer players, behind
+// a CBrainPlayer, driven one line at a time by a manager. Nothing here reads or writes a file
+// descriptor; the executables feed standard input through CBrainLineReader into CBrainProtocol and
+// write its answers.
 
 // One command line as the reader delivers it: the text without its line
 // terminator, or, for a line longer than the cap, no text and bOverlong set.
@@ -65,6 +66,9 @@ private:
 class CBrainProtocol {
 public:
     explicit CBrainProtocol(AiPlayerKind player);
+    explicit CBrainProtocol(std::unique_ptr<CBrainPlayer> player);
+
+    const CBrainPlayer& Player() const { return *m_player; }
 
     // Handles one line and appends the answer lines, without terminators.
     void HandleLine(const BrainLine& line, std::vector<std::string>& out);
@@ -120,7 +124,7 @@ private:
     // with (nCol, nRow) as the player's cell.
     void AnswerMove(int nCol, int nRow, std::vector<std::string>& out);
 
-    AiPlayerKind m_player;
+    std::unique_ptr<CBrainPlayer> m_player;
     bool m_bStarted = false;
     bool m_bFinished = false;
     Position m_position{};

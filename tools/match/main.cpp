@@ -17,6 +17,7 @@
 
 #include "BrainSource.h"
 #include "MatchRunner.h"
+#include "game/Ai3MoveSource.h"
 #include "platform/Random.h"
 #include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
@@ -30,6 +31,9 @@ struct Options {
     std::string blackArg = "ai2";
     std::string whiteArg = "ai1";
     int turnMs = 1000;
+    // A.I 3's node budget for each side (first: black of the first game);
+    // 0: a time budget from turnMs.
+    int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
     bool series = false;  // --games given: a header per game and a table
 };
@@ -66,7 +70,7 @@ int BadArgument(const std::string& message) {
 // The options, or the exit status when the run ends here.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App app{
-        "Plays games between the two computer players, or Gomocup brains, under this "
+        "Plays games between the computer players, or Gomocup brains, under this "
         "game's rules, and prints every stone."};
     std::string openingText;
     app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
@@ -81,9 +85,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--white", options.whiteArg,
                    "white player: " + players + "or the path of a brain")
         ->capture_default_str();
-    app.add_option("--turn-ms", options.turnMs, "time a brain has for one move, in ms")
+    app.add_option("--turn-ms", options.turnMs,
+                   "time a brain (and ai3 without a node budget) has for one move, in ms")
         ->check(CLI::Range(0, 3600000))
         ->capture_default_str();
+    int64_t ai3Nodes = 0;
+    int64_t blackAi3Nodes = -1;
+    int64_t whiteAi3Nodes = -1;
+    const auto nodes = CLI::Range(int64_t{1}, int64_t{1} << 40);
+    app.add_option("--ai3-nodes", ai3Nodes,
+                   "ai3 searches this many nodes a move, whatever the time (the same game on "
+                   "any machine)")
+        ->check(nodes);
+    app.add_option("--black-ai3-nodes", blackAi3Nodes, "the same for an ai3 in --black only")
+        ->check(nodes);
+    app.add_option("--white-ai3-nodes", whiteAi3Nodes, "the same for an ai3 in --white only")
+        ->check(nodes);
     app.add_option("--games", options.games, "games to play, switching colours each game")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
@@ -97,6 +114,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return BadArgument(e.what());
     }
     options.series = app.count("--games") > 0;
+    options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
+    options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
     if (app.count("--opening")) {
         options.fixedOpening = ParseCell(openingText);
         if (!options.fixedOpening) {
@@ -107,13 +126,25 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs) {
+// A.I 3 plays in the process, through the game's own flow like the other
+// built-in players, within a node budget or else the time of a turn.
+std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, int turnMs, int64_t ai3Nodes) {
+    if (kind != AiPlayerKind::Ai3) {
+        return std::make_unique<CAiSource>(kind);
+    }
+    Ai3Limits limits;
+    limits.nodes = ai3Nodes;
+    limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
+    return std::make_unique<CAi3MoveSource>(limits);
+}
+
+std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t ai3Nodes) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
     for (const ComputerPlayer& builtin : kComputerPlayers) {
         if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
-            player->source = std::make_unique<CAiSource>(builtin.kind);
+            player->source = BuiltinSource(builtin.kind, turnMs, ai3Nodes);
             return player;
         }
     }
@@ -129,8 +160,8 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs) {
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first = MakePlayer(options.blackArg, options.turnMs);
-    second = MakePlayer(options.whiteArg, options.turnMs);
+    first = MakePlayer(options.blackArg, options.turnMs, options.ai3Nodes[0]);
+    second = MakePlayer(options.whiteArg, options.turnMs, options.ai3Nodes[1]);
     first->label = first->arg;
     second->label = second->arg;
     if (first->arg == second->arg) {

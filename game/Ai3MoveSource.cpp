@@ -1,0 +1,69 @@
+#include "game/Ai3MoveSource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFastMs = 10;
+constexpr int kLongestMs = 3600 * 1000;
+constexpr int64_t kMovesAhead = 20;
+
+}  // namespace
+
+CAi3MoveSource::CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules)
+    : m_limits(limits), m_rules(rules) {}
+
+std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove) {
+    std::vector<Ai3Stone> stones;
+    for (const MoveRecord& stone : game.GetOpeningStones()) {
+        stones.push_back({stone.nCol, stone.nRow, CELL_BLACK});
+    }
+    const std::vector<MoveRecord>& history = game.GetMoves();
+    // The last stone of the history is the opponent's: a refusal takes two
+    // stones back and keeps the turns in step.
+    int colour = history.size() % 2 == 0 ? nSideToMove : OppositeColour(nSideToMove);
+    for (const MoveRecord& move : history) {
+        stones.push_back({move.nCol, move.nRow, colour});
+        colour = OppositeColour(colour);
+    }
+    return stones;
+}
+
+PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
+    const std::vector<Ai3Stone> stones = Ai3StonesOf(game, nColour);
+    // A game's first request for either colour, or after a refusal that far
+    // back: fresh tables.
+    if (!m_search || stones.size() <= 2) {
+        m_search = std::make_unique<CAi3Search>(m_limits.hashBytes);
+    }
+
+    Ai3RootHints hints;
+    hints.avoid = game.RefusedCells(nColour);
+    // The current cell is empty when the opponent's last stone was refused.
+    const int current = CellIndex(game.m_nCol, game.m_nRow);
+    const bool bTaken = std::none_of(stones.begin(), stones.end(), [&](const Ai3Stone& stone) {
+        return CellIndex(stone.col, stone.row) == current;
+    });
+    if (bTaken && !game.GetMoves().empty()) {
+        hints.opponentRefused = current;
+    }
+    const AiMove move = m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour,
+                                         m_limits, nullptr, hints);
+    PlayerAnswer answer;
+    if (move.nCol < 0) {
+        answer.kind = PlayerAnswer::Fault;
+        answer.reason = "no move";
+        return answer;
+    }
+    answer.nCol = move.nCol;
+    answer.nRow = move.nRow;
+    return answer;
+}
+
+int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs) {
+    int64_t ms = nTurnMs == 0 ? kFastMs : nTurnMs - std::max<int64_t>(10, nTurnMs / 10);
+    if (nTimeLeftMs != kNoTimeLimit) {
+        ms = std::min(ms, nTimeLeftMs / kMovesAhead - 10);
+    }
+    return static_cast<int>(std::clamp<int64_t>(ms, 1, kLongestMs));
+}

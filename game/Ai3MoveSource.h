@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ai/Ai3Search.h"
+#include "game/Game.h"
+
+// "A.I 3" as a side of a computer game. It searches a position built from the
+// game's opening stones and history, never g_board, and is told the stones
+// of its own that the game refused in the state it is asked in (answering one
+// again would draw) and the opponent's stone refused just before. Each game
+// starts with fresh tables, so that at a node budget the same game gives the
+// same moves whatever came before it.
+class CAi3MoveSource final : public CMoveSource {
+public:
+    explicit CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules = {});
+
+    PlayerAnswer NextMove(const CGame& game, int nColour) override;
+
+private:
+    Ai3Limits m_limits;
+    Ai3Rules m_rules;
+    std::unique_ptr<CAi3Search> m_search;
+};
+
+// The stones of the game in the order they came: the opening stones, then the
+// history, whose colours alternate up to the side to move.
+std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove);
+
+inline constexpr int64_t kNoTimeLimit = INT64_MAX;
+
+// The time A.I 3 gives one move when a manager allows nTurnMs a move (0: as
+// fast as possible) and nTimeLeftMs of the game is left: a twentieth of what
+// is left at most, and short of the turn's limit by a margin that covers the
+// search's overrun and the answer's way back. Always at least 1 ms.
+int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs = kNoTimeLimit);

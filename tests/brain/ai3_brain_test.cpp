@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/Ai3Position.h"
+#include "game/Board.h"
+#include "tools/brain/BrainProtocol.h"
+
+namespace {
+
+// The brain's own stones are black. Own stones on row 9 at 2..5 and 7, with
+// the opponent's stone at 1: (6, 9) makes six, a win only in free-style.
+// The opponent's four on the diagonal (13, 13)..(16, 16), closed by an own
+// stone at (17, 17), is blocked only at (12, 12), where an own stone makes
+// two open threes: a double three. kNoSix is the same without the row.
+const char* const kSixRow = "2,9,1\n3,9,1\n4,9,1\n5,9,1\n7,9,1\n1,9,2\n";
+const char* const kBlockIsDoubleThree =
+    "10,12,1\n11,12,1\n12,10,1\n12,11,1\n17,17,1\n13,13,2\n14,14,2\n15,15,2\n16,16,2\n";
+const std::string kSix = "6,9";
+const std::string kBlock = "12,12";
+
+constexpr int64_t kNodes = 20000;
+
+std::vector<std::string> Feed(CBrainProtocol& protocol, const std::string& input) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1) {
+        protocol.HandleLine(std::string_view(input).substr(start, end - start), out);
+    }
+    return out;
+}
+
+std::unique_ptr<CBrainProtocol> Ai3Brain() {
+    return std::make_unique<CBrainProtocol>(std::make_unique<CAi3BrainPlayer>(kNodes));
+}
+
+const CAi3BrainPlayer& PlayerOf(const CBrainProtocol& protocol) {
+    return dynamic_cast<const CAi3BrainPlayer&>(protocol.Player());
+}
+
+TEST(Ai3BrainTest, TheFixtureIsWhatItSays) {
+    std::vector<Ai3Stone> stones = {
+        {12, 10, CELL_BLACK}, {12, 11, CELL_BLACK}, {10, 12, CELL_BLACK}, {11, 12, CELL_BLACK}};
+    Ai3Position position = Ai3Position::FromStones(stones);
+    EXPECT_TRUE(position.IsRefused(CellIndex(12, 12), CELL_BLACK));
+}
+
+struct RuleCase {
+    const char* name;
+    std::string info;
+    bool bSixRow;      // the position holds the six-making row
+    std::string move;  // the answer, or "not X" for any answer but X
+    bool bMessage;     // one MESSAGE line before the answer
+};
+
+TEST(Ai3BrainTest, RuleSets) {
+    const std::string notBlock = "not " + kBlock;
+    const RuleCase cases[] = {
+        {"neither: this game", "", true, notBlock, false},
+        {"rule 0: five or more", "INFO rule 0\n", true, kSix, false},
+        {"rule 2: five or more", "INFO rule 2\n", true, kSix, false},
+        {"rule 0, no refusal", "INFO rule 0\n", false, kBlock, false},
+        {"rule 0 and doublethree 1", "INFO rule 0\nINFO doublethree 1\n", false, notBlock, false},
+        {"rule 0 and doublethree 1, the six", "INFO rule 0\nINFO doublethree 1\n", true, kSix,
+         false},
+        {"rule 1: exactly five, no refusal", "INFO rule 1\n", true, kBlock, false},
+        {"rule 3: exactly five, no refusal", "INFO rule 3\n", true, kBlock, false},
+        {"rule 1 then doublethree 1", "INFO rule 1\nINFO doublethree 1\n", true, notBlock, false},
+        {"doublethree 1 then rule 1", "INFO doublethree 1\nINFO rule 1\n", true, notBlock, false},
+        {"doublethree 1 then rule 3", "INFO doublethree 1\nINFO rule 3\n", true, notBlock, false},
+        {"rule 4: renju played as this game", "INFO rule 4\n", true, notBlock, true},
+        {"rule 8 and doublethree 0: caro played as this game", "INFO rule 8\nINFO doublethree 0\n",
+         true, notBlock, true},
+        {"rule 5: renju with exactly five", "INFO rule 5\n", true, notBlock, true},
+        {"doublethree 0 alone", "INFO doublethree 0\n", true, kBlock, false},
+        {"doublethree 1 alone", "INFO doublethree 1\n", true, notBlock, false},
+        {"the last rule counts", "INFO rule 0\nINFO rule 1\n", true, kBlock, false},
+        {"the last doublethree counts", "INFO doublethree 1\nINFO doublethree 0\n", true, kBlock,
+         false},
+        {"renju told, then standard", "INFO rule 4\nINFO rule 1\n", true, kBlock, true},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto brain = Ai3Brain();
+        const std::vector<std::string> out =
+            Feed(*brain, "START 19\n" + c.info + "BOARD\n" + (c.bSixRow ? kSixRow : "") +
+                             kBlockIsDoubleThree + "DONE\n");
+        ASSERT_EQ(out.size(), c.bMessage ? 3u : 2u);
+        EXPECT_EQ(out.front(), "OK");
+        if (c.bMessage) {
+            EXPECT_EQ(out[1].rfind("MESSAGE ", 0), 0u) << out[1];
+        }
+        const std::string& answer = out.back();
+        if (c.move.rfind("not ", 0) == 0) {
+            EXPECT_NE(answer, c.move.substr(4));
+            int nCol = -1;
+            int nRow = -1;
+            ASSERT_EQ(std::sscanf(answer.c_str(), "%d,%d", &nCol, &nRow), 2) << answer;
+            EXPECT_TRUE(IsOnBoard(nCol, nRow)) << answer;
+        } else {
+            EXPECT_EQ(answer, c.move);
+        }
+    }
+}
+
+TEST(Ai3BrainTest, RenjuIsToldOnce) {
+    auto brain = Ai3Brain();
+    const std::vector<std::string> out =
+        Feed(*brain, "START 19\nINFO rule 4\nTURN 9,9\nINFO rule 4\nTURN 3,3\nRESTART\nBEGIN\n");
+    int nMessages = 0;
+    for (const std::string& line : out) {
+        nMessages += line.rfind("MESSAGE ", 0) == 0;
+    }
+    EXPECT_EQ(nMessages, 1);
+}
+
+// A search's time within what the manager allows: the limits handed to the
+// search, so that no wall clock is read.
+struct TimeCase {
+    const char* name;
+    std::string info;
+    int nAtLeastMs;
+    int nBelowMs;  // the search ends before this, its overrun on top
+};
+
+TEST(Ai3BrainTest, TimeLimits) {
+    const TimeCase cases[] = {
+        {"nothing told: a second", "", 500, 1000},
+        {"timeout_turn", "INFO timeout_turn 200\n", 100, 200},
+        {"timeout_turn 0: fast", "INFO timeout_turn 0\n", 1, 51},
+        {"no limit in time_left", "INFO timeout_turn 300\nINFO time_left 2147483647\n", 150, 300},
+        {"a share of time_left", "INFO timeout_turn 30000\nINFO time_left 10000\n", 100, 1001},
+        {"a share of timeout_match before time_left",
+         "INFO timeout_turn 30000\nINFO timeout_match 60000\n", 1000, 6001},
+        {"time_left after timeout_match",
+         "INFO timeout_match 60000\nINFO timeout_turn 30000\nINFO time_left 2000\n", 10, 201},
+        {"time_left below the turn", "INFO timeout_turn 5000\nINFO time_left 300\n", 1, 31},
+        {"no time left", "INFO time_left 0\n", 1, 11},
+        {"time overspent", "INFO timeout_turn 1000\nINFO time_left -500\n", 1, 11},
+        {"timeout_match 0: no limit", "INFO timeout_match 0\nINFO timeout_turn 400\n", 200, 400},
+        {"a bad value is not taken", "INFO timeout_turn 200\nINFO timeout_turn x\n", 100, 200},
+    };
+    for (const TimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto brain = Ai3Brain();
+        Feed(*brain, "START 19\n" + c.info);
+        const Ai3Limits limits = PlayerOf(*brain).Limits();
+        EXPECT_GE(limits.timeMs, c.nAtLeastMs);
+        EXPECT_LT(limits.timeMs, c.nBelowMs);
+    }
+}
+
+// The table never takes more than half of max_memory, and a brain with a
+// small table still answers.
+struct MemoryCase {
+    const char* name;
+    std::string info;
+    size_t nAtLeast;
+    size_t nAtMost;
+    bool bPlay;
+};
+
+TEST(Ai3BrainTest, MaxMemory) {
+    constexpr size_t kMB = size_t{1} << 20;
+    const MemoryCase cases[] = {
+        {"nothing told: 64 MB", "", 64 * kMB, 64 * kMB, true},
+        {"max_memory 0: no limit", "INFO max_memory 0\n", 64 * kMB, 64 * kMB, false},
+        {"max_memory 70 MB", "INFO max_memory 73400320\n", 16 * kMB, 35 * kMB, true},
+        {"max_memory 1 MB", "INFO max_memory 1048576\n", 1, kMB / 2, true},
+        {"max_memory 100 bytes", "INFO max_memory 100\n", 1, 50, true},
+        {"max_memory 16 GB: at most 1 GB", "INFO max_memory 17179869184\n", 64 * kMB, 1024 * kMB,
+         false},
+        {"told after a move", "INFO max_memory 4194304\n", 1, 2 * kMB, true},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto brain = Ai3Brain();
+        Feed(*brain, "START 19\nTURN 9,9\n" + c.info);
+        const Ai3Limits limits = PlayerOf(*brain).Limits();
+        EXPECT_GE(limits.hashBytes, c.nAtLeast);
+        EXPECT_LE(limits.hashBytes, c.nAtMost);
+        if (c.bPlay) {
+            const std::vector<std::string> out = Feed(*brain, "TURN 10,10\n");
+            ASSERT_EQ(out.size(), 1u);
+            int nCol = -1;
+            int nRow = -1;
+            EXPECT_EQ(std::sscanf(out[0].c_str(), "%d,%d", &nCol, &nRow), 2) << out[0];
+        }
+    }
+}
+
+TEST(Ai3BrainTest, AboutNamesAi3) {
+    auto brain = Ai3Brain();
+    const std::vector<std::string> out = Feed(*brain, "ABOUT\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("name=\"Duvo A.I 3\", ", 0), 0u) << out[0];
+}
+
+}  // namespace

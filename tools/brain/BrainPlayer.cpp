@@ -1,0 +1,109 @@
+#include "tools/brain/BrainPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "game/Board.h"
+
+namespace {
+
+constexpr size_t kDefaultTableBytes = size_t{64} << 20;
+constexpr size_t kLargestTableBytes = size_t{1} << 30;
+constexpr int64_t kNoLimitTold = 2147483647;  // time_left without a limit
+constexpr int64_t kRenjuOrCaroBits = 4 | 8;
+
+}  // namespace
+
+AiMove CBuiltinBrainPlayer::Move(int nCol, int nRow, int nColour, std::vector<std::string>&) {
+    return ChooseAiMove(m_kind, nCol, nRow, nColour);
+}
+
+CAi3BrainPlayer::CAi3BrainPlayer(int64_t nNodes) : m_nNodes(nNodes) {}
+
+void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
+    if (key == "timeout_turn") {
+        m_turnMs = value;
+    } else if (key == "timeout_match") {
+        m_matchMs = value;
+    } else if (key == "time_left") {
+        m_timeLeftMs = value == kNoLimitTold ? kNoTimeLimit : value;
+        m_bTimeLeftTold = true;
+    } else if (key == "max_memory") {
+        m_maxMemory = value;
+    } else if (key == "rule") {
+        const bool bWas = RenjuOrCaro();
+        m_rule = value;
+        m_bRuleMessageDue = m_bRuleMessageDue || (!bWas && RenjuOrCaro());
+    } else if (key == "doublethree") {
+        m_doubleThree = value;
+    }
+}
+
+bool CAi3BrainPlayer::RenjuOrCaro() const {
+    return m_rule >= 0 && (m_rule & kRenjuOrCaroBits) != 0;
+}
+
+Ai3Rules CAi3BrainPlayer::Rules() const {
+    Ai3Rules rules;
+    if (RenjuOrCaro()) {
+        return rules;
+    }
+    rules.exactFive = m_rule < 0 || (m_rule & 1) != 0;
+    rules.refuseDoubleThree = m_doubleThree >= 0 ? m_doubleThree == 1 : m_rule < 0;
+    return rules;
+}
+
+Ai3Limits CAi3BrainPlayer::Limits() const {
+    Ai3Limits limits;
+    limits.nodes = m_nNodes;
+    const int64_t timeLeft = m_bTimeLeftTold ? m_timeLeftMs
+                             : m_matchMs > 0 ? m_matchMs
+                                             : kNoTimeLimit;
+    limits.timeMs = Ai3MoveTimeMs(m_turnMs, timeLeft);
+    limits.hashBytes = Ai3TableBytes(m_maxMemory);
+    return limits;
+}
+
+void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
+    m_search.reset();  // the old table goes before the new one is made
+    m_search = std::make_unique<CAi3Search>(hashBytes);
+    m_searchBytes = hashBytes;
+}
+
+void CAi3BrainPlayer::NewGame() {
+    MakeSearch(Ai3TableBytes(m_maxMemory));
+}
+
+AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& out) {
+    const auto start = std::chrono::steady_clock::now();
+    if (m_bRuleMessageDue) {
+        out.push_back(
+            "MESSAGE renju and caro are not played here: playing Duvo's rules, exactly five "
+            "wins and a double three is refused");
+        m_bRuleMessageDue = false;
+    }
+    Ai3Limits limits = Limits();
+    if (!m_search || m_searchBytes != limits.hashBytes) {
+        MakeSearch(limits.hashBytes);
+    }
+    const Ai3Position position = Ai3Position::FromBoard(g_board, Rules());
+    const auto setUpMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    limits.timeMs = static_cast<int>(std::max<int64_t>(1, limits.timeMs - setUpMs));
+    return m_search->Search(position, nColour, limits);
+}
+
+size_t Ai3TableBytes(int64_t maxMemory) {
+    if (maxMemory <= 0) {
+        return kDefaultTableBytes;
+    }
+    return std::min(static_cast<size_t>(maxMemory / 2), kLargestTableBytes);
+}
+
+std::unique_ptr<CBrainPlayer> MakeBrainPlayer(AiPlayerKind kind) {
+    if (kind == AiPlayerKind::Ai3) {
+        return std::make_unique<CAi3BrainPlayer>();
+    }
+    return std::make_unique<CBuiltinBrainPlayer>(kind);
+}

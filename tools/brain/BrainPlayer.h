@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/Ai3Search.h"
+#include "ai/AiPlayer.h"
+#include "game/Ai3MoveSource.h"
+
+// The player behind a brain's protocol engine. The engine keeps the position
+// and the colours, loads the position into g_board before each request and
+// turns the core's message boxes into MESSAGE lines; the player chooses.
+class CBrainPlayer {
+public:
+    virtual ~CBrainPlayer() = default;
+
+    // Which computer player this is, for the ABOUT line.
+    virtual AiPlayerKind Kind() const = 0;
+    // A numeric INFO value that the engine has checked, the key in lower case.
+    virtual void Info(std::string_view /*key*/, int64_t /*value*/) {}
+    // START, RECTSTART or RESTART.
+    virtual void NewGame() {}
+    // The move of nColour in the position of g_board, with (nCol, nRow) the
+    // opponent's last cell; lines to write before the answer go to out.
+    virtual AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) = 0;
+};
+
+// "A.I 1" or "A.I 2": a fresh player of its kind for every request.
+class CBuiltinBrainPlayer final : public CBrainPlayer {
+public:
+    explicit CBuiltinBrainPlayer(AiPlayerKind kind) : m_kind(kind) {}
+    AiPlayerKind Kind() const override { return m_kind; }
+    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override;
+
+private:
+    AiPlayerKind m_kind;
+};
+
+// "A.I 3" under a manager's clock, memory limit and rule set.
+//
+// Rules: unless told otherwise this game's (exactly five, double threes
+// refused). INFO rule chooses exactly five (bit 1) or five or more, with
+// refusals only after INFO doublethree 1; renju and caro (bits 4 and 8) are
+// not played, and the brain says once that it plays this game's rules
+// instead. INFO doublethree alone keeps exactly five. The last value of
+// each key counts, whatever their order.
+//
+// Time: Ai3MoveTimeMs of timeout_turn (1 s until told) and time_left (or
+// timeout_match before any time_left), counted from the request's arrival.
+// Memory: Ai3TableBytes of max_memory.
+class CAi3BrainPlayer final : public CBrainPlayer {
+public:
+    // nNodes > 0 also stops every search at that many nodes.
+    explicit CAi3BrainPlayer(int64_t nNodes = 0);
+
+    AiPlayerKind Kind() const override { return AiPlayerKind::Ai3; }
+    void Info(std::string_view key, int64_t value) override;
+    void NewGame() override;
+    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override;
+
+    Ai3Rules Rules() const;
+    // The limits of the next search, before the time its set-up takes.
+    Ai3Limits Limits() const;
+
+private:
+    bool RenjuOrCaro() const;
+    void MakeSearch(size_t hashBytes);
+
+    int64_t m_nNodes;
+    int64_t m_turnMs = 1000;
+    int64_t m_matchMs = 0;
+    int64_t m_timeLeftMs = kNoTimeLimit;
+    bool m_bTimeLeftTold = false;
+    int64_t m_maxMemory = 0;
+    int64_t m_rule = -1;  // -1: not told
+    int64_t m_doubleThree = -1;
+    bool m_bRuleMessageDue = false;
+    std::unique_ptr<CAi3Search> m_search;
+    size_t m_searchBytes = 0;
+};
+
+// The transposition table's size for a manager's max_memory (bytes, 0: no
+// limit): 64 MB without a limit, else half the limit, the rest left to the
+// process, and never more than 1 GB.
+size_t Ai3TableBytes(int64_t maxMemory);
+
+std::unique_ptr<CBrainPlayer> MakeBrainPlayer(AiPlayerKind kind);
