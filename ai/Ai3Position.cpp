@@ -1,0 +1,575 @@
+#include "ai/Ai3Position.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int kLineCount = 112;
+constexpr int kPad = 5;  // window cells on each side of the centre
+constexpr int kWindow = 2 * kPad + 1;
+constexpr int kStep[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+struct CellLines {
+    uint8_t line[4];
+    uint8_t pos[4];  // bit of the cell in its line is pos + kPad
+};
+
+struct Geometry {
+    CellLines cells[BOARD_CELLS];
+    uint32_t off[kLineCount];
+    // neighbour[cell][dir][k + kPad]: the cell k steps along dir, or -1.
+    int16_t neighbour[BOARD_CELLS][4][kWindow];
+};
+
+bool OnBoard(int x, int y) {
+    return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE;
+}
+
+void LineOf(int x, int y, int dir, int& line, int& pos) {
+    switch (dir) {
+        case 0:
+            line = y;
+            pos = x;
+            return;
+        case 1:
+            line = 19 + x;
+            pos = y;
+            return;
+        case 2:
+            line = 38 + x - y + 18;
+            pos = x;
+            return;
+        default:
+            line = 75 + x + y;
+            pos = x;
+            return;
+    }
+}
+
+Geometry BuildGeometry() {
+    Geometry g{};
+    for (uint32_t& bits : g.off) {
+        bits = ~0u;
+    }
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            const int cell = CellIndex(x, y);
+            for (int d = 0; d < 4; ++d) {
+                int line = 0;
+                int pos = 0;
+                LineOf(x, y, d, line, pos);
+                g.cells[cell].line[d] = static_cast<uint8_t>(line);
+                g.cells[cell].pos[d] = static_cast<uint8_t>(pos);
+                g.off[line] &= ~(1u << (pos + kPad));
+                for (int k = -kPad; k <= kPad; ++k) {
+                    const int nx = x + k * kStep[d][0];
+                    const int ny = y + k * kStep[d][1];
+                    g.neighbour[cell][d][k + kPad] =
+                        static_cast<int16_t>(OnBoard(nx, ny) ? CellIndex(nx, ny) : -1);
+                }
+            }
+        }
+    }
+    return g;
+}
+
+const Geometry& Geo() {
+    static const Geometry g = BuildGeometry();
+    return g;
+}
+
+const Geometry* const g_geo = &Geo();
+
+// Window cells: 0 empty, 1 own stone, 2 anything else; index 5 the centre.
+using Window = std::array<int, kWindow>;
+
+bool FiveThroughCentre(const Window& w, bool exact) {
+    int n = 1;
+    for (int i = kPad - 1; i >= 0 && w[i] == 1; --i) {
+        ++n;
+    }
+    for (int i = kPad + 1; i < kWindow && w[i] == 1; ++i) {
+        ++n;
+    }
+    return exact ? n == 5 : n >= 5;
+}
+
+class CPatternBuilder {
+public:
+    explicit CPatternBuilder(bool exact) : m_exact(exact) { m_memo.fill(-1); }
+
+    // The level of the line with the centre stone placed.
+    int Level(Window w) {
+        int code = 0;
+        for (int i = kWindow - 1; i >= 0; --i) {
+            code = code * 3 + w[i];
+        }
+        int8_t& memo = m_memo[static_cast<size_t>(code)];
+        if (memo >= 0) {
+            return memo;
+        }
+        int level = PAT_NONE;
+        if (FiveThroughCentre(w, m_exact)) {
+            level = PAT_FIVE;
+        } else {
+            int fives = 0;
+            for (int j = 0; j < kWindow; ++j) {
+                if (w[j] == 0) {
+                    w[j] = 1;
+                    fives += FiveThroughCentre(w, m_exact) ? 1 : 0;
+                    w[j] = 0;
+                }
+            }
+            if (fives >= 2) {
+                level = PAT_FOUR;
+            } else if (fives == 1) {
+                level = PAT_FOUR_C;
+            } else {
+                for (int j = 0; j < kWindow; ++j) {
+                    if (w[j] != 0) {
+                        continue;
+                    }
+                    w[j] = 1;
+                    const int child = Level(w);
+                    w[j] = 0;
+                    static constexpr int kDown[PAT_COUNT] = {PAT_NONE,    PAT_NONE,  PAT_ONE,
+                                                             PAT_ONE,     PAT_TWO_C, PAT_TWO,
+                                                             PAT_THREE_C, PAT_THREE, PAT_NONE};
+                    level = std::max(level, kDown[child]);
+                }
+            }
+        }
+        memo = static_cast<int8_t>(level);
+        return level;
+    }
+
+private:
+    bool m_exact;
+    std::array<int8_t, 177147> m_memo;
+};
+
+// CAiPlayer1's three rows (5 to 8) on the nine cells around the centre: a
+// stone at the centre would make four of three stones beside it.
+int ThreeRows(const Window& w) {
+    const auto at = [&w](int k) { return w[kPad + k]; };
+    int n = 0;
+    n += at(1) == 1 && at(2) == 1 && at(3) == 1 && at(4) == 0;
+    n += at(-1) == 1 && at(-2) == 1 && at(-3) == 1 && at(-4) == 0;
+    n += at(1) == 1 && at(2) == 1 && at(3) == 0 && at(-1) == 1 && at(-2) == 0;
+    n += at(-1) == 1 && at(-2) == 1 && at(-3) == 0 && at(1) == 1 && at(2) == 0;
+    return n;
+}
+
+// Table index of a window without its centre: own bits and blocked bits,
+// ten of each.
+inline uint32_t Squeeze(uint32_t bits) {
+    return (bits & 0x1F) | ((bits >> 1) & 0x3E0);
+}
+
+std::vector<uint8_t> BuildTable(bool exact) {
+    std::vector<uint8_t> table(1u << 20, 0);
+    CPatternBuilder builder(exact);
+    for (int code = 0; code < 59049; ++code) {
+        Window w{};
+        int rest = code;
+        uint32_t own = 0;
+        uint32_t blocked = 0;
+        for (int i = 0; i < kWindow; ++i) {
+            if (i == kPad) {
+                continue;
+            }
+            w[i] = rest % 3;
+            rest /= 3;
+            own |= (w[i] == 1 ? 1u : 0u) << i;
+            blocked |= (w[i] == 2 ? 1u : 0u) << i;
+        }
+        const int three = ThreeRows(w);
+        w[kPad] = 1;
+        const int level = builder.Level(w);
+        table[Squeeze(own) | (Squeeze(blocked) << 10)] = static_cast<uint8_t>(level | (three << 4));
+    }
+    return table;
+}
+
+const uint8_t* TableFor(bool exact) {
+    static const std::vector<uint8_t> exactTable = BuildTable(true);
+    static const std::vector<uint8_t> freeTable = BuildTable(false);
+    return exact ? exactTable.data() : freeTable.data();
+}
+
+struct Zobrist {
+    uint64_t keys[3][BOARD_CELLS];
+};
+
+Zobrist BuildZobrist() {
+    Zobrist z{};
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (auto& colour : z.keys) {
+        for (uint64_t& key : colour) {
+            // splitmix64
+            state += 0x9E3779B97F4A7C15ull;
+            uint64_t v = state;
+            v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+            v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+            key = v ^ (v >> 31);
+        }
+    }
+    return z;
+}
+
+const Zobrist& Keys() {
+    static const Zobrist z = BuildZobrist();
+    return z;
+}
+
+constexpr int32_t kWeights[PAT_COUNT] = {0, 1, 3, 10, 12, 40, 45, 200, 1000};
+
+}  // namespace
+
+uint64_t Ai3ZobristKey(int cell, int colour) {
+    return Keys().keys[colour][cell];
+}
+
+int Ai3Position::PatternWeight(int pattern) {
+    return kWeights[pattern];
+}
+
+Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rules.exactFive)) {
+    const Geometry& g = Geo();
+    std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
+    std::memset(m_lines, 0, sizeof m_lines);
+    std::memcpy(m_lines[0], g.off, sizeof g.off);
+    std::memset(m_pat, 0, sizeof m_pat);
+    std::memset(m_thr, 0, sizeof m_thr);
+    std::memset(m_entry, 0, sizeof m_entry);
+    std::memset(m_thrTotal, 0, sizeof m_thrTotal);
+    std::memset(m_threeCells, 0, sizeof m_threeCells);
+    std::memset(m_score, 0, sizeof m_score);
+    std::memset(m_patCount, 0, sizeof m_patCount);
+    m_patCount[CELL_WHITE][PAT_NONE] = m_patCount[CELL_BLACK][PAT_NONE] = 4 * BOARD_CELLS;
+    std::memset(m_near, 0, sizeof m_near);
+    std::memset(m_levelLines, 0, sizeof m_levelLines);
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        for (int d = 0; d < 4; ++d) {
+            Recompute(cell, d);
+        }
+    }
+    m_history.reserve(BOARD_CELLS);
+}
+
+Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
+    Ai3Position position(rules);
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        if (board[cell] == CELL_BLACK || board[cell] == CELL_WHITE) {
+            position.Place(cell, board[cell]);
+        }
+    }
+    position.m_history.clear();
+    return position;
+}
+
+Ai3Position Ai3Position::FromStones(const std::vector<Ai3Stone>& stones, Ai3Rules rules) {
+    Ai3Position position(rules);
+    for (const Ai3Stone& s : stones) {
+        if (OnBoard(s.col, s.row) && position.At(CellIndex(s.col, s.row)) == CELL_EMPTY &&
+            (s.colour == CELL_BLACK || s.colour == CELL_WHITE)) {
+            position.Place(CellIndex(s.col, s.row), s.colour);
+        }
+    }
+    position.m_history.clear();
+    return position;
+}
+
+namespace {
+
+// The level set a pattern belongs to: 0 open three, 1 four, 2 five, -1 none.
+constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
+
+}  // namespace
+
+inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
+                                                               uint8_t entry) {
+    uint8_t& stored = m_entry[c][cell][dir];
+    if (stored == entry) {
+        return;
+    }
+    stored = entry;
+    const int pat = entry & 15;
+    const int thr = entry >> 4;
+    const int oldPat = m_pat[c][cell][dir];
+    if (pat != oldPat) {
+        m_score[c] += kWeights[pat] - kWeights[oldPat];
+        --m_patCount[c][oldPat];
+        ++m_patCount[c][pat];
+        m_pat[c][cell][dir] = static_cast<uint8_t>(pat);
+        if (const int level = kLevelOf[oldPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
+            m_levelSet[c][level].Reset(cell);
+        }
+        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
+            m_levelSet[c][level].Set(cell);
+        }
+    }
+    const int oldThr = m_thr[c][cell][dir];
+    if (thr != oldThr) {
+        const int before = m_thrTotal[c][cell];
+        const int after = before + thr - oldThr;
+        m_thr[c][cell][dir] = static_cast<uint8_t>(thr);
+        m_thrTotal[c][cell] = static_cast<uint8_t>(after);
+        m_threeCells[c] += (after == 1) - (before == 1);
+    }
+}
+
+// The pattern entries of one empty cell along one line, for both colours.
+void Ai3Position::Recompute(int cell, int dir) {
+    const CellLines& cl = (*g_geo).cells[cell];
+    const int line = cl.line[dir];
+    const int shift = cl.pos[dir];
+    const uint32_t mask = (1u << kWindow) - 1;
+    const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
+    const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
+    const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
+    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
+    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+}
+
+// After a stone comes or goes on the cell: the empty cells of its four lines.
+void Ai3Position::Refresh(int cell) {
+    const Geometry& g = *g_geo;
+    const CellLines& cl = g.cells[cell];
+    const uint32_t mask = (1u << kWindow) - 1;
+    for (int d = 0; d < 4; ++d) {
+        const int line = cl.line[d];
+        const uint32_t white = m_lines[CELL_WHITE][line];
+        const uint32_t black = m_lines[CELL_BLACK][line];
+        const uint32_t off = m_lines[0][line];
+        const int16_t* around = g.neighbour[cell][d];
+        for (int k = 0; k < kWindow; ++k) {
+            const int q = around[k];
+            if (q < 0 || m_cell[q] != CELL_EMPTY) {
+                continue;
+            }
+            const int shift = cl.pos[d] + k - kPad;
+            const uint32_t sw = Squeeze((white >> shift) & mask);
+            const uint32_t sb = Squeeze((black >> shift) & mask);
+            const uint32_t so = Squeeze((off >> shift) & mask);
+            Update(CELL_WHITE, q, d, m_table[sw | ((sb | so) << 10)]);
+            Update(CELL_BLACK, q, d, m_table[sb | ((sw | so) << 10)]);
+        }
+    }
+}
+
+// An occupied cell counts for nothing.
+void Ai3Position::Clear(int cell) {
+    for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
+        for (int d = 0; d < 4; ++d) {
+            Update(c, cell, d, 0);
+        }
+    }
+}
+
+void Ai3Position::Place(int cell, int colour) {
+    const CellLines& cl = g_geo->cells[cell];
+    m_cell[cell] = static_cast<uint8_t>(colour);
+    ++m_stones;
+    m_key ^= Keys().keys[colour][cell];
+    Clear(cell);
+    m_nearSet.Reset(cell);
+    for (int d = 0; d < 4; ++d) {
+        m_lines[colour][cl.line[d]] |= 1u << (cl.pos[d] + kPad);
+    }
+    Refresh(cell);
+    const int x = cell / BOARD_SIZE;
+    const int y = cell % BOARD_SIZE;
+    for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
+        for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
+            const int q = CellIndex(nx, ny);
+            if (m_near[q]++ == 0 && m_cell[q] == CELL_EMPTY) {
+                m_nearSet.Set(q);
+            }
+        }
+    }
+    m_history.push_back(cell);
+}
+
+bool Ai3Position::Make(int cell, int colour) {
+    Place(cell, colour);
+    m_lastWon = WinsAt(cell, colour);
+    return m_lastWon;
+}
+
+void Ai3Position::Unmake() {
+    const int cell = m_history.back();
+    m_history.pop_back();
+    const int colour = m_cell[cell];
+    const CellLines& cl = g_geo->cells[cell];
+    m_cell[cell] = CELL_EMPTY;
+    --m_stones;
+    m_key ^= Keys().keys[colour][cell];
+    for (int d = 0; d < 4; ++d) {
+        m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
+    }
+    Refresh(cell);
+    const int x = cell / BOARD_SIZE;
+    const int y = cell % BOARD_SIZE;
+    for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
+        for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
+            const int q = CellIndex(nx, ny);
+            if (--m_near[q] == 0) {
+                m_nearSet.Reset(q);
+            }
+        }
+    }
+    if (m_near[cell] > 0) {
+        m_nearSet.Set(cell);
+    }
+    m_lastWon = false;
+}
+
+// CGame::IsExactFive on this board: the first direction with five stones
+// from the cell decides, so a five may go unseen from one of its ends.
+bool Ai3Position::GameSeesFiveAt(int x, int y, int colour) const {
+    static constexpr int kDirs[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                        {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    const auto at = [this](int cx, int cy) {
+        return OnBoard(cx, cy) ? int{m_cell[CellIndex(cx, cy)]} : int{CELL_OFFBOARD};
+    };
+    for (const auto& d : kDirs) {
+        int n = 0;
+        while (n < 5 && at(x + n * d[0], y + n * d[1]) == colour) {
+            ++n;
+        }
+        if (n < 5) {
+            continue;
+        }
+        return at(x - d[0], y - d[1]) != colour && at(x + 5 * d[0], y + 5 * d[1]) != colour;
+    }
+    return false;
+}
+
+bool Ai3Position::WinsAt(int cell, int colour) const {
+    const CellLines& cl = (*g_geo).cells[cell];
+    bool exactRun = false;
+    for (int d = 0; d < 4; ++d) {
+        const uint32_t bits = m_lines[colour][cl.line[d]];
+        const int b = cl.pos[d] + kPad;
+        const int right = __builtin_ctz(~(bits >> (b + 1)));
+        const uint32_t below = ~bits & ((1u << b) - 1);
+        const int left = below == 0 ? b : b - 1 - (31 - __builtin_clz(below));
+        const int run = left + right + 1;
+        if (!m_rules.exactFive && run >= 5) {
+            return true;
+        }
+        exactRun = exactRun || run == 5;
+    }
+    if (!exactRun) {
+        return false;
+    }
+    // A new five runs through the stone, so one of its ends lies within four
+    // steps of it on one of its lines.
+    const Geometry& g = *g_geo;
+    for (int d = 0; d < 4; ++d) {
+        for (int k = 1; k < kWindow - 1; ++k) {
+            const int q = g.neighbour[cell][d][k];
+            if (q >= 0 && m_cell[q] == colour &&
+                GameSeesFiveAt(q / BOARD_SIZE, q % BOARD_SIZE, colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Ai3Position::LastMoveRefused() const {
+    if (!m_rules.refuseDoubleThree || m_lastWon || m_history.empty()) {
+        return false;
+    }
+    return m_threeCells[m_cell[m_history.back()]] > 2;
+}
+
+bool Ai3Position::IsRefused(int cell, int colour) {
+    if (!m_rules.refuseDoubleThree) {
+        return false;
+    }
+    const uint8_t* p = m_pat[colour][cell];
+    if (p[0] == PAT_FIVE || p[1] == PAT_FIVE || p[2] == PAT_FIVE || p[3] == PAT_FIVE) {
+        // A five wins before any refusal, as the game judges a five.
+        Make(cell, colour);
+        const bool refused = LastMoveRefused();
+        Unmake();
+        return refused;
+    }
+    return ThreeCellsAfter(cell, colour) > 2;
+}
+
+// The three cells of the colour with a stone on the cell: only the three rows
+// of the empty cells within four steps on its lines change.
+int Ai3Position::ThreeCellsAfter(int cell, int colour) {
+    const Geometry& g = *g_geo;
+    const CellLines& cl = g.cells[cell];
+    const int other = OppositeColour(colour);
+    int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
+    for (int d = 0; d < 4; ++d) {
+        const int line = cl.line[d];
+        const uint32_t own = m_lines[colour][line] | (1u << (cl.pos[d] + kPad));
+        const uint32_t blocked = m_lines[other][line] | m_lines[0][line];
+        const int16_t* around = g.neighbour[cell][d];
+        for (int k = 1; k < kWindow - 1; ++k) {
+            const int q = around[k];
+            if (q < 0 || k == kPad || m_cell[q] != CELL_EMPTY) {
+                continue;
+            }
+            const int shift = g.cells[q].pos[d];
+            const uint32_t mask = (1u << kWindow) - 1;
+            const int thr = m_table[Squeeze((own >> shift) & mask) |
+                                    (Squeeze((blocked >> shift) & mask) << 10)] >>
+                            4;
+            const int before = m_thrTotal[colour][q];
+            const int after = before + thr - m_thr[colour][q][d];
+            count += (after == 1) - (before == 1);
+        }
+    }
+    return count;
+}
+
+bool Ai3Position::HasRefusedCell(int colour) {
+    if (!m_rules.refuseDoubleThree) {
+        return false;
+    }
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        // A stone far from every stone of its colour changes no three cell
+        // but its own, which cannot raise the count.
+        if (m_cell[cell] != CELL_EMPTY || (m_near[cell] == 0 && m_threeCells[colour] <= 2)) {
+            continue;
+        }
+        if (IsRefused(cell, colour)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Ai3Position::CellThreat Ai3Position::ThreatAt(int cell, int colour) const {
+    CellThreat t{};
+    for (int d = 0; d < 4; ++d) {
+        const int p = m_pat[colour][cell][d];
+        t.best = std::max<uint8_t>(t.best, static_cast<uint8_t>(p));
+        t.fives += p == PAT_FIVE;
+        t.fours += p == PAT_FOUR || p == PAT_FOUR_C;
+        t.openFours += p == PAT_FOUR;
+        t.threes += p == PAT_THREE;
+    }
+    return t;
+}
+
+int Ai3Position::FiveCells(int colour, int* out, int max) const {
+    int n = 0;
+    m_levelSet[colour][2].ForEach([&](int cell) {
+        if (n < max) {
+            out[n] = cell;
+        }
+        ++n;
+    });
+    return n;
+}

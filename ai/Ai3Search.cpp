@@ -1,0 +1,638 @@
+#include "ai/Ai3Search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+struct CAi3Search::Entry {
+    uint64_t key;
+    int16_t score;
+    int16_t move;
+    int8_t depth;
+    uint8_t flag;
+    uint8_t generation;
+    uint8_t unused;
+};
+
+namespace {
+
+constexpr int kMaxPly = 120;
+constexpr int kMaxMoves = BOARD_CELLS;
+constexpr uint8_t kExact = 1;
+constexpr uint8_t kLower = 2;
+constexpr uint8_t kUpper = 3;
+constexpr int kRootVcfFours = 24;
+constexpr int kRootVctDepth = 4;
+
+// Per line and pattern, how much a cell's pattern adds to its move order.
+constexpr int kOrderWeights[PAT_COUNT] = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int ToTable(int score, int ply) {
+    if (score >= kAi3WinBound) {
+        return score + ply;
+    }
+    if (score <= -kAi3WinBound) {
+        return score - ply;
+    }
+    return score;
+}
+
+int FromTable(int score, int ply) {
+    if (score >= kAi3WinBound) {
+        return score - ply;
+    }
+    if (score <= -kAi3WinBound) {
+        return score + ply;
+    }
+    return score;
+}
+
+}  // namespace
+
+CAi3Search::CAi3Search(size_t hashBytes) {
+    size_t count = 1;
+    while (count * 2 * sizeof(Entry) <= hashBytes) {
+        count *= 2;
+    }
+    m_table.assign(count, Entry{});
+    m_mask = count - 1;
+}
+
+CAi3Search::~CAi3Search() = default;
+
+uint64_t CAi3Search::SideKey(int colour) const {
+    return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0);
+}
+
+// A move of the search: every position it visits counts as a node.
+bool CAi3Search::Play(int cell, int colour) {
+    if ((++m_nodes & 255) == 0) {
+        CheckLimits();
+    }
+    return m_pos.Make(cell, colour);
+}
+
+bool CAi3Search::CheckLimits() {
+    if (m_abort) {
+        return true;
+    }
+    if (m_nodeLimit > 0 && m_nodes >= m_nodeLimit) {
+        m_abort = true;
+    } else if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+        m_abort = true;
+    } else if (m_deadlineNs > 0 && NowNs() >= m_deadlineNs) {
+        m_abort = true;
+    }
+    return m_abort;
+}
+
+int CAi3Search::Evaluate(int colour) const {
+    const int other = OppositeColour(colour);
+    const int score = m_pos.PatternScore(colour) * 5 / 4 - m_pos.PatternScore(other);
+    return std::clamp(score, -20000, 20000);
+}
+
+// A side that has lost but has a stone the game would refuse plays it: the
+// opponent's last stone goes back, and the same answer again draws.
+int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
+    if (score > -kAi3WinBound || ply == 0 || !MayRefuse(colour)) {
+        return score;
+    }
+    return refusedSeen || m_pos.HasRefusedCell(colour) ? 0 : score;
+}
+
+// The side to move at the root never plays a refused stone, so the search
+// must not count on it doing so later.
+bool CAi3Search::MayRefuse(int colour) const {
+    return m_pos.Rules().refuseDoubleThree && (colour != m_rootColour || m_options.ownRefusals);
+}
+
+bool CAi3Search::CanRefuse(int colour) {
+    return MayRefuse(colour) && m_pos.HasRefusedCell(colour);
+}
+
+int CAi3Search::ScoreCell(int cell, int colour) const {
+    const int other = OppositeColour(colour);
+    const Ai3Position::CellThreat own = m_pos.ThreatAt(cell, colour);
+    const Ai3Position::CellThreat opp = m_pos.ThreatAt(cell, other);
+    int s = 0;
+    if (own.fives) {
+        s += 1 << 28;
+    }
+    if (opp.fives) {
+        s += 1 << 27;
+    }
+    if (own.openFours || own.fours >= 2) {
+        s += 1 << 26;
+    }
+    if (own.fours && own.threes) {
+        s += 1 << 25;
+    }
+    if (opp.openFours || opp.fours >= 2) {
+        s += 1 << 24;
+    }
+    if (opp.fours && opp.threes) {
+        s += 1 << 23;
+    }
+    if (own.threes >= 2) {
+        s += 1 << 22;
+    }
+    if (opp.threes >= 2) {
+        s += 1 << 21;
+    }
+    for (int d = 0; d < 4; ++d) {
+        s += kOrderWeights[m_pos.PatternAt(cell, d, colour)] * 4 / 3;
+        s += kOrderWeights[m_pos.PatternAt(cell, d, other)];
+    }
+    return s;
+}
+
+int CAi3Search::Generate(int colour, Move* out) {
+    const int other = OppositeColour(colour);
+    int n = 0;
+    if (m_pos.StoneCount() == 0) {
+        out[0] = {CellIndex(9, 9), 0};
+        return 1;
+    }
+    int fives[2];
+    if (m_pos.FiveCells(other, fives, 2) == 1) {
+        out[0] = {fives[0], 0};
+        return 1;
+    }
+    // Against an open three (a cell where the opponent makes an open four)
+    // only fours of our own and cells on the opponent's threat lines matter.
+    const bool mustDefend = m_pos.PatternCount(other, PAT_FOUR) > 0;
+    const Ai3CellSet& ownFours = m_pos.FourSet(colour);
+    const Ai3CellSet& theirFours = m_pos.FourSet(other);
+    m_pos.NearCells().ForEach([&](int cell) {
+        if (mustDefend && !ownFours.Has(cell) && !theirFours.Has(cell)) {
+            return;
+        }
+        out[n++] = {cell, ScoreCell(cell, colour) + m_history[colour][cell]};
+    });
+    std::sort(out, out + n, [](const Move& a, const Move& b) {
+        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
+    });
+    return n;
+}
+
+// Continuous fours for the colour to move: true with the first four when
+// they end in five whatever the opponent blocks, and at no step can the
+// opponent answer with a refused stone.
+bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
+    if (m_abort) {
+        return false;
+    }
+    const int other = OppositeColour(colour);
+    int cells[2];
+    if (m_pos.FiveCells(colour, cells, 1) > 0) {
+        firstMove = cells[0];
+        return true;
+    }
+    if (fours <= 0 || ply >= kMaxPly - 2) {
+        return false;
+    }
+    if (m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) == 0) {
+        return false;
+    }
+    const int blocks = m_pos.FiveCells(other, cells, 2);
+    if (blocks >= 2) {
+        return false;
+    }
+    const uint64_t key = SideKey(colour);
+    VcfEntry& cached = m_vcfCache[key & (kVcfCacheSize - 1)];
+    if (cached.key == key && cached.fours >= fours) {
+        return false;
+    }
+    Move moves[kMaxMoves];
+    int n = 0;
+    const auto consider = [&](int cell) {
+        const Ai3Position::CellThreat t = m_pos.ThreatAt(cell, colour);
+        if (t.fours == 0) {
+            return;
+        }
+        int score = t.openFours * 8 + t.fours * 4 + t.threes * 2;
+        for (int d = 0; d < 4; ++d) {
+            score = score * 2 + (m_pos.PatternAt(cell, d, colour) >= PAT_TWO);
+        }
+        moves[n++] = {cell, score};
+    };
+    if (blocks == 1) {
+        consider(cells[0]);
+    } else {
+        m_pos.FourSet(colour).ForEach(consider);
+    }
+    std::sort(moves, moves + n, [](const Move& a, const Move& b) {
+        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
+    });
+    for (int i = 0; i < n && !m_abort; ++i) {
+        const int m = moves[i].cell;
+        if (Play(m, colour)) {
+            m_pos.Unmake();
+            firstMove = m;
+            return true;
+        }
+        bool win = false;
+        int fives[2];
+        const int made = m_pos.LastMoveRefused() ? 0 : m_pos.FiveCells(colour, fives, 2);
+        if (made >= 2) {
+            win = !CanRefuse(other);
+        } else if (made == 1) {
+            const bool theirFive = Play(fives[0], other);
+            const bool refused = m_pos.LastMoveRefused();
+            int next = -1;
+            if (refused && !MayRefuse(other)) {
+                win = !theirFive;  // the block is not allowed: nothing stops the five
+            } else {
+                win = !theirFive && !refused && Vcf(colour, fours - 1, ply + 2, next);
+            }
+            m_pos.Unmake();
+            win = win && !CanRefuse(other);
+        }
+        m_pos.Unmake();
+        if (win) {
+            firstMove = m;
+            return true;
+        }
+    }
+    if (!m_abort) {
+        cached = {key, fours};
+    }
+    return false;
+}
+
+// Fours and threes for the colour to move. The opponent's answers to a
+// three are the cells where we would make a four or five, and its own fours.
+bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
+    if (Vcf(colour, 12, ply, firstMove)) {
+        return true;
+    }
+    if (depth <= 0 || m_abort || ply >= kMaxPly - 4) {
+        return false;
+    }
+    const int other = OppositeColour(colour);
+    int cells[2];
+    if (m_pos.FiveCells(other, cells, 1) > 0) {
+        return false;
+    }
+    Move moves[kMaxMoves];
+    int n = 0;
+    const auto add = [&](int cell) { moves[n++] = {cell, ScoreCell(cell, colour)}; };
+    m_pos.FourSet(colour).ForEach(add);
+    m_pos.ThreeSet(colour).ForEach([&](int cell) {
+        if (!m_pos.FourSet(colour).Has(cell)) {
+            add(cell);
+        }
+    });
+    std::sort(moves, moves + n, [](const Move& a, const Move& b) {
+        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
+    });
+    n = std::min(n, 10);
+    for (int i = 0; i < n && !m_abort; ++i) {
+        const int m = moves[i].cell;
+        if (Play(m, colour)) {
+            m_pos.Unmake();
+            firstMove = m;
+            return true;
+        }
+        if (m_pos.LastMoveRefused() ||
+            m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FIVE) == 0) {
+            m_pos.Unmake();
+            continue;
+        }
+        Move defences[kMaxMoves];
+        int nd = 0;
+        int fives[2];
+        const int made = m_pos.FiveCells(colour, fives, 2);
+        if (made == 1) {
+            defences[nd++] = {fives[0], 0};
+        } else if (made == 0) {
+            const Ai3CellSet& ours = m_pos.FourSet(colour);
+            const Ai3CellSet& theirs = m_pos.FourSet(other);
+            for (int w = 0; w < 6; ++w) {
+                for (uint64_t bits = ours.words[w] | theirs.words[w]; bits; bits &= bits - 1) {
+                    defences[nd++] = {w * 64 + __builtin_ctzll(bits), 0};
+                }
+            }
+        }
+        bool win = true;
+        for (int j = 0; j < nd && win && !m_abort; ++j) {
+            if (Play(defences[j].cell, other)) {
+                win = false;
+            } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
+                int next = -1;
+                win = Vct(colour, depth - 1, ply + 2, next);
+            }
+            m_pos.Unmake();
+        }
+        win = win && !m_abort && !CanRefuse(other);
+        m_pos.Unmake();
+        if (win) {
+            firstMove = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CAi3Search::Leaf(int ply, int colour) {
+    if (m_options.vcf && m_options.leafVcfDepth > 0 &&
+        m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) > 0) {
+        int move = -1;
+        if (Vcf(colour, m_options.leafVcfDepth, ply, move)) {
+            return kAi3Win - ply - 3;
+        }
+    }
+    return Evaluate(colour);
+}
+
+int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
+    if (m_abort) {
+        return 0;
+    }
+    const int other = OppositeColour(colour);
+    if (m_pos.PatternCount(colour, PAT_FIVE) > 0) {
+        return kAi3Win - ply - 1;
+    }
+    int fives[2];
+    const int blocks = m_pos.FiveCells(other, fives, 2);
+    if (blocks >= 2) {
+        return WithRefusal(colour, -(kAi3Win - ply - 2), ply, false);
+    }
+    if (m_pos.Full()) {
+        return 0;
+    }
+    if (ply >= kMaxPly) {
+        return Evaluate(colour);
+    }
+    const uint64_t key = SideKey(colour);
+    Entry& entry = m_table[key & m_mask];
+    int ttMove = -1;
+    if (entry.key == key && entry.generation == m_generation) {
+        ttMove = entry.move;
+        const int score = FromTable(entry.score, ply);
+        if (entry.depth >= depth) {
+            if (entry.flag == kExact || (entry.flag == kLower && score >= beta) ||
+                (entry.flag == kUpper && score <= alpha)) {
+                return score;
+            }
+        }
+    }
+    if (depth <= 0 && blocks == 0) {
+        return Leaf(ply, colour);
+    }
+    if (blocks == 1) {
+        ++depth;  // a forced block costs no depth
+    }
+    Move moves[kMaxMoves];
+    const int n = Generate(colour, moves);
+    if (ttMove >= 0) {
+        for (int i = 0; i < n; ++i) {
+            if (moves[i].cell == ttMove) {
+                std::rotate(moves, moves + i, moves + i + 1);
+                break;
+            }
+        }
+    }
+    const int alphaIn = alpha;
+    int best = -kAi3Win;
+    int bestMove = -1;
+    bool refusedSeen = false;
+    int searched = 0;
+    for (int i = 0; i < n; ++i) {
+        const int m = moves[i].cell;
+        int score;
+        if (Play(m, colour)) {
+            score = kAi3Win - ply - 1;
+        } else if (m_pos.LastMoveRefused()) {
+            m_pos.Unmake();
+            refusedSeen = true;
+            continue;
+        } else if (searched == 0) {
+            score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
+        } else {
+            score = -Negamax(depth - 1, -alpha - 1, -alpha, ply + 1, other);
+            if (score > alpha && score < beta) {
+                score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
+            }
+        }
+        m_pos.Unmake();
+        ++searched;
+        if (m_abort) {
+            return 0;
+        }
+        if (score > best) {
+            best = score;
+            bestMove = m;
+            if (score > alpha) {
+                alpha = score;
+                if (score >= beta) {
+                    m_history[colour][m] += depth * depth;
+                    break;
+                }
+            }
+        }
+    }
+    if (searched == 0) {
+        // Every candidate refused: the side answers with one of them.
+        if (refusedSeen && ply > 0 && MayRefuse(colour)) {
+            return 0;
+        }
+        return blocks == 1 ? -(kAi3Win - ply - 2) : Evaluate(colour);
+    }
+    best = WithRefusal(colour, best, ply, refusedSeen);
+    const uint8_t flag = best >= beta ? kLower : best <= alphaIn ? kUpper : kExact;
+    entry = {key,
+             static_cast<int16_t>(ToTable(best, ply)),
+             static_cast<int16_t>(bestMove),
+             static_cast<int8_t>(std::clamp(depth, 0, 127)),
+             flag,
+             m_generation,
+             0};
+    return best;
+}
+
+AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
+                          const std::atomic<bool>* stop, const Ai3RootHints& hints) {
+    const std::vector<int>& avoid = hints.avoid;
+    const int64_t start = NowNs();
+    m_pos = position;
+    m_rootColour = colour;
+    m_limits = limits;
+    m_stop = stop;
+    m_nodes = 0;
+    m_abort = false;
+    m_info = Ai3Info{};
+    std::memset(m_history, 0, sizeof m_history);
+    std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
+    if (++m_generation == 0) {
+        std::fill(m_table.begin(), m_table.end(), Entry{});
+        m_generation = 1;
+    }
+    const int64_t budgetNs = int64_t{limits.timeMs} * 1000000;
+    const auto finish = [&](int cell) {
+        m_info.nodes = m_nodes;
+        m_info.elapsedMs = static_cast<int>((NowNs() - start) / 1000000);
+        return cell < 0 ? AiMove{-1, -1} : AiMove{cell / BOARD_SIZE, cell % BOARD_SIZE};
+    };
+    // Sets the share of the budget the next phase may use.
+    const auto phase = [&](int percent) {
+        m_abort = false;
+        m_nodeLimit =
+            limits.nodes > 0 ? std::max<int64_t>(m_nodes + 1, limits.nodes * percent / 100) : 0;
+        m_deadlineNs = limits.timeMs > 0 ? start + budgetNs * percent / 100 : 0;
+    };
+
+    // The root moves: every empty cell that is not refused, the cells near
+    // the stones first; a refused stone only when nothing else is left.
+    std::vector<Move> root;
+    std::vector<int> refused;
+    std::vector<int> avoided;
+    for (int pass = 0; pass < 2 && root.empty(); ++pass) {
+        for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+            if (m_pos.At(cell) != CELL_EMPTY || (pass == 0 && m_pos.Near(cell) == 0)) {
+                continue;
+            }
+            if (m_pos.IsRefused(cell, colour)) {
+                refused.push_back(cell);
+            } else if (std::find(avoid.begin(), avoid.end(), cell) != avoid.end()) {
+                avoided.push_back(cell);
+            } else {
+                root.push_back({cell, ScoreCell(cell, colour)});
+            }
+        }
+    }
+    if (m_pos.StoneCount() == 0) {
+        root = {{CellIndex(9, 9), 0}};
+    }
+    if (root.empty()) {
+        for (int cell : avoided) {
+            root.push_back({cell, ScoreCell(cell, colour)});
+        }
+    }
+    if (root.empty()) {
+        return finish(refused.empty() ? -1 : refused.front());
+    }
+    std::sort(root.begin(), root.end(), [](const Move& a, const Move& b) {
+        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
+    });
+    if (root.size() == 1) {
+        return finish(root[0].cell);
+    }
+    // After a move that leaves the opponent's refused stone refused, the
+    // opponent can play it again and draw.
+    const int other = OppositeColour(colour);
+    const int refusedCell = hints.opponentRefused;
+    const auto keepsRefusal = [&](int cell) {
+        if (refusedCell < 0 || refusedCell >= BOARD_CELLS || cell == refusedCell ||
+            m_pos.At(refusedCell) != CELL_EMPTY || !m_pos.Rules().refuseDoubleThree) {
+            return false;
+        }
+        m_pos.Make(cell, colour);
+        const bool keeps = m_pos.IsRefused(refusedCell, other);
+        m_pos.Unmake();
+        return keeps;
+    };
+    std::vector<char> capped(BOARD_CELLS, 0);
+    for (const Move& m : root) {
+        capped[m.cell] = keepsRefusal(m.cell);
+    }
+    const auto isRoot = [&](int cell) {
+        return std::any_of(root.begin(), root.end(),
+                           [cell](const Move& m) { return m.cell == cell; });
+    };
+    // A five now, or the one block of the opponent's five.
+    for (const Move& m : root) {
+        if (m_pos.ThreatAt(m.cell, colour).fives && m_pos.Make(m.cell, colour)) {
+            m_pos.Unmake();
+            m_info.score = kAi3Win - 1;
+            return finish(m.cell);
+        }
+    }
+    int fives[2];
+    if (m_pos.FiveCells(other, fives, 2) == 1 && isRoot(fives[0])) {
+        return finish(fives[0]);
+    }
+    if (m_options.vcf) {
+        phase(10);
+        int move = -1;
+        if (Vcf(colour, kRootVcfFours, 0, move) && isRoot(move) && !capped[move]) {
+            m_info.threatWin = true;
+            m_info.score = kAi3WinBound;
+            return finish(move);
+        }
+    }
+    if (m_options.vct) {
+        phase(30);
+        int move = -1;
+        if (Vct(colour, kRootVctDepth, 0, move) && isRoot(move) && !capped[move]) {
+            m_info.threatWin = true;
+            m_info.score = kAi3WinBound;
+            return finish(move);
+        }
+    }
+    phase(100);
+    int bestMove = root[0].cell;
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, 64) : 64;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        int alpha = -kAi3Win;
+        const int beta = kAi3Win;
+        int iterationBest = -1;
+        int iterationScore = -kAi3Win;
+        for (size_t i = 0; i < root.size(); ++i) {
+            const int m = root[i].cell;
+            int score;
+            if (Play(m, colour)) {
+                score = kAi3Win - 1;
+            } else if (i == 0) {
+                score = -Negamax(depth - 1, -beta, -alpha, 1, other);
+            } else {
+                score = -Negamax(depth - 1, -alpha - 1, -alpha, 1, other);
+                if (score > alpha && !m_abort) {
+                    score = -Negamax(depth - 1, -beta, -alpha, 1, other);
+                }
+            }
+            m_pos.Unmake();
+            if (m_abort) {
+                break;
+            }
+            if (capped[m]) {
+                score = std::min(score, 0);
+            }
+            if (score > iterationScore) {
+                iterationScore = score;
+                iterationBest = m;
+                alpha = std::max(alpha, score);
+                std::rotate(root.begin(), root.begin() + static_cast<long>(i),
+                            root.begin() + static_cast<long>(i) + 1);
+            }
+        }
+        if (m_abort) {
+            // A move that beat the previous best in the unfinished iteration
+            // stands at the front already.
+            if (iterationBest >= 0) {
+                bestMove = iterationBest;
+            }
+            break;
+        }
+        bestMove = iterationBest;
+        m_info.depth = depth;
+        m_info.score = iterationScore;
+        if (iterationScore >= kAi3WinBound || iterationScore <= -kAi3WinBound) {
+            break;
+        }
+    }
+    return finish(bestMove);
+}
+
+AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,
+                     Ai3Rules rules, const std::atomic<bool>* stop) {
+    CAi3Search search(limits.hashBytes);
+    return search.Search(Ai3Position::FromStones(stones, rules), colour, limits, stop);
+}

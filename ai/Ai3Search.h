@@ -1,0 +1,115 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ai/Ai3Position.h"
+#include "ai/AiPlayer.h"
+
+// "A.I 3": iterative-deepening principal variation search with a
+// transposition table, threat-ordered moves, continuous-four (VCF) and
+// four-and-three (VCT) searches, and the game's refusal rule modelled for
+// both sides: a side whose stone would be refused may play it to take the
+// opponent's last stone back, and repeating that answer draws, so a side
+// that could only lose but has a refused stone at hand holds a draw.
+
+struct Ai3Limits {
+    int64_t nodes = 0;  // 0: no node limit
+    int timeMs = 1000;  // 0: no time limit
+    size_t hashBytes = size_t{64} << 20;
+    int depth = 0;  // 0: iterate until a limit stops the search
+};
+
+struct Ai3Info {
+    int depth = 0;           // last iteration completed
+    int64_t nodes = 0;       // search and threat-search nodes
+    int score = 0;           // from the side to move; >= kAi3Win - 1000 a win
+    bool threatWin = false;  // the move comes from a VCF or VCT
+    int elapsedMs = 0;
+};
+
+inline constexpr int kAi3Win = 30000;
+inline constexpr int kAi3WinBound = kAi3Win - 1000;
+
+// What the game knows beyond the board: root moves that the opponent answered
+// with a refused stone in this very state (playing one again repeats the
+// state), and the opponent's refused stone of the last turn, which it may
+// play again and draw.
+struct Ai3RootHints {
+    std::vector<int> avoid;
+    int opponentRefused = -1;
+};
+
+class CAi3Search {
+public:
+    explicit CAi3Search(size_t hashBytes = size_t{64} << 20);
+    ~CAi3Search();
+    CAi3Search(const CAi3Search&) = delete;
+    CAi3Search& operator=(const CAi3Search&) = delete;
+
+    // The move for the colour. Never an occupied cell nor a refused stone
+    // while any other is left; (-1, -1) on a full board.
+    AiMove Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
+                  const std::atomic<bool>* stop = nullptr, const Ai3RootHints& hints = {});
+    Ai3Info LastInfo() const { return m_info; }
+
+    // Tuning switches, for measuring what each technique is worth.
+    struct Options {
+        bool vcf = true;
+        bool vct = true;
+        int leafVcfDepth = 6;  // fours tried at the leaves
+        // Whether the search counts on the side to move answering with a
+        // refused stone later; the root itself never plays one.
+        bool ownRefusals = false;
+    };
+    Options m_options;
+
+private:
+    struct Entry;
+    struct Move {
+        int cell;
+        int score;
+    };
+
+    int Negamax(int depth, int alpha, int beta, int ply, int colour);
+    int Leaf(int ply, int colour);
+    bool Vcf(int colour, int fours, int ply, int& firstMove);
+    bool Vct(int colour, int depth, int ply, int& firstMove);
+    int Generate(int colour, Move* out);
+    int ScoreCell(int cell, int colour) const;
+    int Evaluate(int colour) const;
+    int WithRefusal(int colour, int score, int ply, bool refusedSeen);
+    bool MayRefuse(int colour) const;
+    bool CanRefuse(int colour);
+    bool CheckLimits();
+    bool Play(int cell, int colour);
+    uint64_t SideKey(int colour) const;
+
+    struct VcfEntry {
+        uint64_t key;
+        int fours;
+    };
+    static constexpr size_t kVcfCacheSize = size_t{1} << 16;
+
+    std::vector<Entry> m_table;
+    std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
+    size_t m_mask = 0;
+    uint8_t m_generation = 0;
+    Ai3Position m_pos;
+    Ai3Limits m_limits;
+    int m_rootColour = CELL_BLACK;
+    const std::atomic<bool>* m_stop = nullptr;
+    int64_t m_nodes = 0;
+    int64_t m_nodeLimit = 0;
+    bool m_abort = false;
+    int64_t m_deadlineNs = 0;
+    int32_t m_history[3][BOARD_CELLS];
+    Ai3Info m_info;
+};
+
+// A stone list (as the game's history or an opening gives it) and the colour
+// to move, searched with fresh tables; (-1, -1) on a full board.
+AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,
+                     Ai3Rules rules = {}, const std::atomic<bool>* stop = nullptr);

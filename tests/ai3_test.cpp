@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ai/Ai3Position.h"
+#include "ai/Ai3Search.h"
+#include "ai/AiPlayer.h"
+#include "game/Board.h"
+#include "game/Game.h"
+
+namespace {
+
+// Random positions crowded into a square around the centre, where lines
+// cross often, with no five on the board.
+std::vector<unsigned char> RandomBoard(std::mt19937& rng) {
+    std::vector<unsigned char> board(BOARD_CELLS, CELL_EMPTY);
+    std::uniform_int_distribution<int> sizeOf(5, BOARD_SIZE);
+    const int size = sizeOf(rng);
+    std::uniform_int_distribution<int> originOf(0, BOARD_SIZE - size);
+    const int x0 = originOf(rng);
+    const int y0 = originOf(rng);
+    std::uniform_int_distribution<int> densityOf(10, 60);
+    const int density = densityOf(rng);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int x = x0; x < x0 + size; ++x) {
+        for (int y = y0; y < y0 + size; ++y) {
+            if (percent(rng) < density) {
+                board[CellIndex(x, y)] = percent(rng) < 50 ? CELL_BLACK : CELL_WHITE;
+            }
+        }
+    }
+    return board;
+}
+
+void CopyToGame(const std::vector<unsigned char>& board) {
+    std::copy(board.begin(), board.end(), g_board);
+}
+
+// The game's own count of three cells: the cells its judge tests.
+int GameThreeCells(int colour) {
+    CAiPlayer1 judge(9, 9, CELL_WHITE);
+    judge.m_bDoubleThreeMode = 1;
+    int n = 0;
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            n += GetCell(x, y) == CELL_EMPTY && judge.IsThreeCell(x, y, colour);
+        }
+    }
+    return n;
+}
+
+struct Judgement {
+    bool five;
+    bool refused;
+};
+
+// What PlaceStone would make of the stone, asked of the game itself.
+Judgement GameJudges(int cell, int colour) {
+    g_board[cell] = static_cast<unsigned char>(colour);
+    Judgement j{CGame::HasFive(colour) != 0, false};
+    if (!j.five) {
+        CAiPlayer1 judge(cell / BOARD_SIZE, cell % BOARD_SIZE, CELL_WHITE);
+        j.refused = judge.HasDoubleThree(colour) != 0;
+    }
+    g_board[cell] = CELL_EMPTY;
+    return j;
+}
+
+TEST(Ai3Position, FivesThreeCellsAndRefusalsAgreeWithTheGame) {
+    std::mt19937 rng(20261231);
+    int refusals = 0;
+    int fives = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<unsigned char> board = RandomBoard(rng);
+        CopyToGame(board);
+        if (CGame::HasFive(CELL_BLACK) || CGame::HasFive(CELL_WHITE)) {
+            continue;
+        }
+        Ai3Position position = Ai3Position::FromBoard(board.data());
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            ASSERT_EQ(position.ThreeCells(colour), GameThreeCells(colour)) << "round " << round;
+        }
+        // Every empty cell near the stones, through make and unmake, so that
+        // the incremental counters are tested on the way back too.
+        for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+            if (board[cell] != CELL_EMPTY || (position.Near(cell) == 0 && cell % 7 != 0)) {
+                continue;
+            }
+            for (int colour : {CELL_BLACK, CELL_WHITE}) {
+                const Judgement game = GameJudges(cell, colour);
+                ASSERT_EQ(position.IsRefused(cell, colour), game.refused)
+                    << "round " << round << " cell " << cell << " colour " << colour;
+                ASSERT_EQ(position.Make(cell, colour), game.five)
+                    << "round " << round << " cell " << cell << " colour " << colour;
+                ASSERT_EQ(position.LastMoveRefused(), game.refused)
+                    << "round " << round << " cell " << cell << " colour " << colour;
+                position.Unmake();
+                refusals += game.refused;
+                fives += game.five;
+            }
+        }
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            ASSERT_EQ(position.ThreeCells(colour), GameThreeCells(colour)) << "round " << round;
+        }
+    }
+    ClearBoard();
+    // The positions must reach the rule at all for the agreement to mean much.
+    EXPECT_GT(refusals, 100);
+    EXPECT_GT(fives, 100);
+}
+
+// "b9,9 w10,10 ...": stones by colour and cell.
+std::vector<Ai3Stone> Stones(const std::string& text, bool swap = false) {
+    std::vector<Ai3Stone> stones;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int colour = text[i] == 'b' ? CELL_BLACK : CELL_WHITE;
+        if (swap) {
+            colour = OppositeColour(colour);
+        }
+        size_t used = 0;
+        const int col = std::stoi(text.substr(i + 1), &used);
+        i += 1 + used + 1;  // the comma
+        const int row = std::stoi(text.substr(i), &used);
+        i += used;
+        stones.push_back({col, row, colour});
+    }
+    return stones;
+}
+
+std::vector<int> Cells(const std::string& text) {
+    std::vector<int> cells;
+    for (const Ai3Stone& s : Stones(text)) {
+        cells.push_back(CellIndex(s.col, s.row));
+    }
+    return cells;
+}
+
+Ai3Limits Nodes(int64_t nodes) {
+    Ai3Limits limits;
+    limits.nodes = nodes;
+    limits.timeMs = 0;
+    limits.hashBytes = size_t{1} << 20;
+    return limits;
+}
+
+struct TacticCase {
+    const char* name;
+    const char* stones;
+    int toMove;
+    const char* answers;  // every move that solves it, as "b" cells
+    int64_t nodes;
+};
+
+// Each case holds for either colour: the test plays it as given and with
+// the colours swapped.
+const TacticCase kTactics[] = {
+    {"win_in_one", "b5,9 b6,9 b7,9 b8,9 w4,9 w10,10 w11,11 w12,13", CELL_BLACK, "b9,9", 2000},
+    {"win_in_one_gap", "b5,9 b6,9 b8,9 b9,9 w4,9 w10,10 w11,11 w12,13", CELL_BLACK, "b7,9", 2000},
+    {"win_on_edge", "b0,0 b0,1 b0,2 b0,3 w5,5 w6,6 w7,8 w9,9", CELL_BLACK, "b0,4", 2000},
+    {"block_four", "w10,5 w10,6 w10,7 w10,8 b10,4 b9,9 b12,12 b3,3", CELL_BLACK, "b10,9", 5000},
+    {"block_four_in_corner", "w1,1 w2,2 w3,3 w4,4 b0,0 b9,12 b12,9 b3,14", CELL_BLACK, "b5,5",
+     5000},
+    {"block_four_on_edge", "w18,10 w18,11 w18,13 w18,14 b18,9 b14,14 b10,4 b4,10", CELL_BLACK,
+     "b18,12", 5000},
+    {"block_open_three", "w8,8 w9,8 w10,8 b9,10 b3,15 b15,3", CELL_BLACK, "b7,8 b11,8 b6,8 b12,8",
+     20000},
+    {"block_split_three", "w8,8 w9,8 w11,8 b9,10 b3,15 b15,3", CELL_BLACK, "b10,8 b7,8 b12,8",
+     20000},
+    {"block_three_on_edge", "w5,0 w6,0 w7,0 b6,2 b15,15 b14,3", CELL_BLACK, "b4,0 b8,0 b3,0 b9,0",
+     20000},
+    {"block_three_in_corner", "w1,16 w2,15 w3,14 b5,5 b10,10 b15,10", CELL_BLACK,
+     "b0,17 b4,13 b5,12", 20000},
+    {"own_four_before_block", "b5,9 b6,9 b7,9 w8,8 w9,8 w10,8 w11,8 b12,8 w3,3", CELL_BLACK, "b7,8",
+     5000},
+    {"open_four_beats_their_three", "b5,5 b6,5 b7,5 w8,9 w9,9 w10,9 w1,1", CELL_BLACK, "b4,5 b8,5",
+     20000},
+};
+
+class Ai3Tactics : public ::testing::TestWithParam<std::tuple<TacticCase, bool>> {};
+
+TEST_P(Ai3Tactics, FindsTheAnswer) {
+    const auto& [tactic, swap] = GetParam();
+    const int colour = swap ? OppositeColour(tactic.toMove) : tactic.toMove;
+    const Ai3Position position = Ai3Position::FromStones(Stones(tactic.stones, swap));
+    CAi3Search search(size_t{1} << 20);
+    const AiMove move = search.Search(position, colour, Nodes(tactic.nodes));
+    const std::vector<int> answers = Cells(tactic.answers);
+    EXPECT_NE(std::find(answers.begin(), answers.end(), CellIndex(move.nCol, move.nRow)),
+              answers.end())
+        << "played " << move.nCol << "," << move.nRow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Ai3Tactics,
+                         ::testing::Combine(::testing::ValuesIn(kTactics), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_swapped" : "");
+                         });
+
+// A staircase of closed threes: each four's stone makes the next line's
+// three, the last line an open three, so only continuous fours win, one
+// more for every step. The lines turn right and left in turn; where their
+// stones happen to line up into a three, a defender's stone breaks it.
+std::vector<Ai3Stone> FourLadder(int steps, int attacker) {
+    const int defender = OppositeColour(attacker);
+    std::vector<Ai3Stone> stones;
+    std::vector<int> lines;
+    int x = 2;
+    int y = 9;
+    for (int step = 0; step < steps; ++step) {
+        const bool across = step % 2 == 0;
+        const int dx = across ? 1 : 0;
+        const int dy = across ? 0 : (step % 4 == 1 ? 1 : -1);
+        if (step == 0) {
+            stones.push_back({x, y, attacker});
+        }
+        stones.push_back({x + dx, y + dy, attacker});
+        stones.push_back({x + 2 * dx, y + 2 * dy, attacker});
+        if (step < steps - 1) {
+            stones.push_back({x - dx, y - dy, defender});
+        }
+        for (int k = -1; k <= 4; ++k) {
+            lines.push_back(CellIndex(x + k * dx, y + k * dy));
+        }
+        x += 3 * dx;
+        y += 3 * dy;
+    }
+    ClearBoard();
+    for (const Ai3Stone& s : stones) {
+        SetCell(s.col, s.row, s.colour);
+    }
+    CAiPlayer1 judge(9, 9, CELL_WHITE);
+    judge.m_bDoubleThreeMode = 1;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const int cx = cell / BOARD_SIZE;
+        const int cy = cell % BOARD_SIZE;
+        if (g_board[cell] == CELL_EMPTY && judge.IsThreeCell(cx, cy, attacker) &&
+            std::find(lines.begin(), lines.end(), cell) == lines.end()) {
+            SetCell(cx, cy, defender);
+            stones.push_back({cx, cy, defender});
+        }
+    }
+    ClearBoard();
+    return stones;
+}
+
+// Plays the attacker's moves from the search and the defender's only block
+// on g_board, judged by the game's own five and refusal tests.
+int FoursToWin(const std::vector<Ai3Stone>& stones, int attacker, int maxFours, int64_t nodes) {
+    ClearBoard();
+    for (const Ai3Stone& s : stones) {
+        SetCell(s.col, s.row, s.colour);
+    }
+    const int defender = OppositeColour(attacker);
+    CAi3Search search(size_t{1} << 20);
+    for (int fours = 0; fours <= maxFours; ++fours) {
+        const AiMove move = search.Search(Ai3Position::FromBoard(g_board), attacker, Nodes(nodes));
+        if (move.nCol < 0 || GetCell(move.nCol, move.nRow) != CELL_EMPTY) {
+            return -1;
+        }
+        const int cell = CellIndex(move.nCol, move.nRow);
+        const Judgement stone = GameJudges(cell, attacker);
+        if (stone.refused) {
+            return -1;
+        }
+        SetCell(move.nCol, move.nRow, attacker);
+        if (stone.five) {
+            return fours;
+        }
+        std::vector<int> threats;
+        for (int c = 0; c < BOARD_CELLS; ++c) {
+            if (g_board[c] == CELL_EMPTY && GameJudges(c, attacker).five) {
+                threats.push_back(c);
+            }
+        }
+        if (threats.empty() || GameJudges(threats[0], defender).refused) {
+            return -1;  // not a four, or a block the game would refuse
+        }
+        g_board[threats[0]] = static_cast<unsigned char>(defender);
+    }
+    return -1;
+}
+
+class Ai3FourLadder : public ::testing::TestWithParam<int> {};
+
+TEST_P(Ai3FourLadder, WinsByContinuousFours) {
+    const int steps = GetParam();
+    for (int attacker : {CELL_BLACK, CELL_WHITE}) {
+        const std::vector<Ai3Stone> stones = FourLadder(steps, attacker);
+        const int fours = FoursToWin(stones, attacker, steps + 1, 20000);
+        // Shorter ways through the staircase count as well.
+        EXPECT_GE(fours, 1) << "attacker " << attacker;
+        EXPECT_LE(fours, steps) << "attacker " << attacker;
+    }
+    ClearBoard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Ai3FourLadder, ::testing::Values(2, 4, 6, 8, 10));
+
+struct RefusalCase {
+    const char* name;
+    const char* stones;
+    int toMove;
+    const char* refused;  // a cell the game refuses to the side to move or its opponent
+    const char* answers;  // the moves that solve it, or "" for any move but a refused one
+    int outcome;          // 1 a won position, 0 neither won nor lost, -1 lost
+};
+
+constexpr int kAnyOutcome = 2;
+
+// Black's (9,9) makes two open threes and is refused to black.
+const RefusalCase kRefusals[] = {
+    {"double_three_is_never_played", "b9,7 b9,8 b7,9 b8,9 w3,3 w15,15 w3,15 w15,3", CELL_BLACK,
+     "b9,9", "", kAnyOutcome},
+    {"their_only_block_refused", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w3,15 w15,3", CELL_WHITE,
+     "b9,9", "", 0},
+    {"own_only_block_refused", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w8,8 w3,15 w15,3",
+     CELL_BLACK, "b9,9", "", -1},
+    {"take_their_refusal_away_first",
+     "b9,7 b9,8 b7,9 b8,9 b5,5 w6,6 w7,7 w8,8 w13,15 w14,15 w15,15 b2,2", CELL_WHITE, "b9,9",
+     "b9,9", 1},
+};
+
+class Ai3Refusals : public ::testing::TestWithParam<std::tuple<RefusalCase, bool>> {};
+
+TEST_P(Ai3Refusals, KnowsTheRule) {
+    const auto& [refusal, swap] = GetParam();
+    const int colour = swap ? OppositeColour(refusal.toMove) : refusal.toMove;
+    Ai3Position position = Ai3Position::FromStones(Stones(refusal.stones, swap));
+    const int refused = Cells(refusal.refused)[0];
+    CAi3Search search(size_t{1} << 20);
+    const AiMove move = search.Search(position, colour, Nodes(50000));
+    const int cell = CellIndex(move.nCol, move.nRow);
+    ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY);
+    EXPECT_FALSE(position.IsRefused(cell, colour)) << "played " << move.nCol << "," << move.nRow;
+    const std::vector<int> answers = Cells(refusal.answers);
+    if (!answers.empty()) {
+        EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end())
+            << "played " << move.nCol << "," << move.nRow;
+    } else if (refusal.toMove == CELL_BLACK) {
+        EXPECT_NE(cell, refused);
+    }
+    const int score = search.LastInfo().score;
+    const int outcome = score >= kAi3WinBound ? 1 : score <= -kAi3WinBound ? -1 : 0;
+    if (refusal.outcome != kAnyOutcome) {
+        EXPECT_EQ(outcome, refusal.outcome) << "score " << score;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Ai3Refusals,
+                         ::testing::Combine(::testing::ValuesIn(kRefusals), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_swapped" : "");
+                         });
+
+// Black's (8,9) makes six in a row: no win where exactly five wins, a win
+// where five or more do.
+TEST(Ai3Rules, SixInARowWinsOnlyInFreeStyle) {
+    const std::vector<Ai3Stone> stones = Stones("b5,9 b6,9 b7,9 b9,9 b10,9 w4,9 w11,9 w3,3 w15,15");
+    for (const bool exact : {true, false}) {
+        Ai3Position position = Ai3Position::FromStones(stones, Ai3Rules{exact, true});
+        EXPECT_EQ(position.Make(CellIndex(8, 9), CELL_BLACK), !exact);
+        position.Unmake();
+        CAi3Search search(size_t{1} << 20);
+        const AiMove move = search.Search(position, CELL_BLACK, Nodes(20000));
+        const bool claimsWin = search.LastInfo().score >= kAi3WinBound;
+        EXPECT_EQ(claimsWin && CellIndex(move.nCol, move.nRow) == CellIndex(8, 9), !exact)
+            << "exact " << exact;
+        EXPECT_EQ(claimsWin, !exact) << "exact " << exact;
+    }
+}
+
+// A full board without five: black and white in pairs along every line.
+std::vector<unsigned char> FullBoard() {
+    std::vector<unsigned char> board(BOARD_CELLS);
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            board[CellIndex(x, y)] = (x + 2 * y) % 4 < 2 ? CELL_BLACK : CELL_WHITE;
+        }
+    }
+    return board;
+}
+
+TEST(Ai3Search, FullBoardHasNoMoveAndTheLastCellIsPlayed) {
+    std::vector<unsigned char> board = FullBoard();
+    CopyToGame(board);
+    ASSERT_FALSE(CGame::HasFive(CELL_BLACK) || CGame::HasFive(CELL_WHITE));
+    ClearBoard();
+    CAi3Search search(size_t{1} << 20);
+    const AiMove none =
+        search.Search(Ai3Position::FromBoard(board.data()), CELL_BLACK, Nodes(1000));
+    EXPECT_EQ(none.nCol, -1);
+    EXPECT_EQ(none.nRow, -1);
+    board[CellIndex(4, 7)] = CELL_EMPTY;
+    const AiMove last =
+        search.Search(Ai3Position::FromBoard(board.data()), CELL_WHITE, Nodes(1000));
+    EXPECT_EQ(CellIndex(last.nCol, last.nRow), CellIndex(4, 7));
+}
+
+const char* const kMiddleGame =
+    "b9,9 w10,10 b8,10 w10,8 b9,10 w9,11 b10,9 w8,8 b11,9 w12,9 b8,9 w7,9 b11,11 w12,12";
+
+// At a fixed node budget the answer depends on the position alone: not on
+// what the same object searched before, nor on where its tables live.
+TEST(Ai3Search, FixedNodeBudgetIsDeterministic) {
+    const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
+    CAi3Search fresh(size_t{4} << 20);
+    const AiMove first = fresh.Search(position, CELL_WHITE, Nodes(30000));
+    const Ai3Info firstInfo = fresh.LastInfo();
+    CAi3Search reused(size_t{4} << 20);
+    reused.Search(Ai3Position::FromStones(Stones("b9,9 w10,9 b8,8")), CELL_WHITE, Nodes(30000));
+    const AiMove second = reused.Search(position, CELL_WHITE, Nodes(30000));
+    EXPECT_EQ(first.nCol, second.nCol);
+    EXPECT_EQ(first.nRow, second.nRow);
+    EXPECT_EQ(firstInfo.nodes, reused.LastInfo().nodes);
+    EXPECT_EQ(firstInfo.score, reused.LastInfo().score);
+}
+
+// A search stopped before it starts still answers with a legal stone.
+TEST(Ai3Search, StoppedSearchAnswersALegalMove) {
+    Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
+    const std::atomic<bool> stop{true};
+    Ai3Limits limits;
+    limits.hashBytes = size_t{1} << 20;
+    CAi3Search search(limits.hashBytes);
+    const AiMove move = search.Search(position, CELL_WHITE, limits, &stop);
+    const int cell = CellIndex(move.nCol, move.nRow);
+    ASSERT_GE(move.nCol, 0);
+    EXPECT_EQ(position.At(cell), CELL_EMPTY);
+    EXPECT_FALSE(position.IsRefused(cell, CELL_WHITE));
+}
+
+// The convenience takes the game's stones as they come.
+TEST(Ai3Search, ChoosesFromAStoneList) {
+    const AiMove move =
+        Ai3ChooseMove(Stones("b5,9 b6,9 b7,9 b8,9 w4,9 w9,10 w9,11"), CELL_WHITE, Nodes(5000));
+    EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(9, 9));
+}
+}  // namespace

@@ -1,0 +1,129 @@
+// Speed of "A.I 3": nodes per second in middle-game positions from A.I
+// Wars, the time to a fixed depth, and continuous-four wins.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/Ai3Search.h"
+#include "ai/AiPlayer.h"
+#include "game/Game.h"
+
+namespace {
+
+// The board after the first `stones` moves of the A.I War from an opening.
+Ai3Position PositionAfter(int col, int row, size_t stones, int& toMove) {
+    CGame game;
+    game.OnAiWar(col, row);
+    const std::vector<MoveRecord>& moves = game.GetMoves();
+    stones = std::min(stones, moves.size() - 1);
+    std::vector<Ai3Stone> list = {{col, row, CELL_BLACK}};
+    for (size_t i = 0; i < stones; ++i) {
+        list.push_back({moves[i].nCol, moves[i].nRow, i % 2 == 0 ? CELL_BLACK : CELL_WHITE});
+    }
+    toMove = stones % 2 == 0 ? CELL_BLACK : CELL_WHITE;
+    ClearBoard();
+    return Ai3Position::FromStones(list);
+}
+
+Ai3Limits NodeLimits(int64_t nodes, int depth = 0) {
+    Ai3Limits limits;
+    limits.nodes = nodes;
+    limits.timeMs = 0;
+    limits.depth = depth;
+    limits.hashBytes = size_t{16} << 20;
+    return limits;
+}
+
+const int kOpenings[][2] = {{8, 8}, {6, 10}, {11, 5}};
+
+void BM_MiddleGameNodes(benchmark::State& state) {
+    int toMove = CELL_BLACK;
+    const auto& opening = kOpenings[state.range(0)];
+    const Ai3Position position = PositionAfter(opening[0], opening[1], 12, toMove);
+    CAi3Search search(size_t{16} << 20);
+    int64_t nodes = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.Search(position, toMove, NodeLimits(500000)));
+        nodes += search.LastInfo().nodes;
+    }
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MiddleGameNodes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_FixedDepth(benchmark::State& state) {
+    int toMove = CELL_BLACK;
+    const auto& opening = kOpenings[state.range(0)];
+    const Ai3Position position = PositionAfter(opening[0], opening[1], 10, toMove);
+    CAi3Search search(size_t{16} << 20);
+    search.m_options.vct = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            search.Search(position, toMove, NodeLimits(0, static_cast<int>(state.range(1)))));
+    }
+    state.counters["nodes"] = static_cast<double>(search.LastInfo().nodes);
+}
+BENCHMARK(BM_FixedDepth)->ArgsProduct({{0, 1, 2}, {4, 6}})->Unit(benchmark::kMillisecond);
+
+// A staircase of closed threes that only continuous fours win; where its
+// stones line up into a three by chance, a white stone breaks it.
+std::vector<Ai3Stone> FourLadder(int steps) {
+    std::vector<Ai3Stone> stones;
+    std::vector<int> lines;
+    int x = 2;
+    int y = 9;
+    for (int step = 0; step < steps; ++step) {
+        const bool across = step % 2 == 0;
+        const int dx = across ? 1 : 0;
+        const int dy = across ? 0 : (step % 4 == 1 ? 1 : -1);
+        if (step == 0) {
+            stones.push_back({x, y, CELL_BLACK});
+        }
+        stones.push_back({x + dx, y + dy, CELL_BLACK});
+        stones.push_back({x + 2 * dx, y + 2 * dy, CELL_BLACK});
+        if (step < steps - 1) {
+            stones.push_back({x - dx, y - dy, CELL_WHITE});
+        }
+        for (int k = -1; k <= 4; ++k) {
+            lines.push_back(CellIndex(x + k * dx, y + k * dy));
+        }
+        x += 3 * dx;
+        y += 3 * dy;
+    }
+    ClearBoard();
+    for (const Ai3Stone& s : stones) {
+        SetCell(s.col, s.row, s.colour);
+    }
+    CAiPlayer1 judge(9, 9, CELL_WHITE);
+    judge.m_bDoubleThreeMode = 1;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const int cx = cell / BOARD_SIZE;
+        const int cy = cell % BOARD_SIZE;
+        if (g_board[cell] == CELL_EMPTY && judge.IsThreeCell(cx, cy, CELL_BLACK) &&
+            std::find(lines.begin(), lines.end(), cell) == lines.end()) {
+            SetCell(cx, cy, CELL_WHITE);
+            stones.push_back({cx, cy, CELL_WHITE});
+        }
+    }
+    ClearBoard();
+    return stones;
+}
+
+void BM_ContinuousFours(benchmark::State& state) {
+    const Ai3Position position =
+        Ai3Position::FromStones(FourLadder(static_cast<int>(state.range(0))));
+    CAi3Search search(size_t{16} << 20);
+    Ai3Limits limits;
+    limits.timeMs = 100;
+    limits.hashBytes = size_t{16} << 20;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.Search(position, CELL_BLACK, limits));
+    }
+    state.counters["win"] = search.LastInfo().score >= kAi3WinBound;
+}
+BENCHMARK(BM_ContinuousFours)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,264 @@
+// duvo-ai3-match: "A.I 3" against "A.I 1", "A.I 2" and itself from every
+// opening cell 4..12 x 4..12 with either colour, through CGame's own game
+// loop, so that its five test and refusals judge every stone.
+#include <CLI/CLI.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ai3Source.h"
+#include "game/Game.h"
+
+namespace {
+
+struct Outcome {
+    int wins = 0;
+    int losses = 0;
+    int draws = 0;
+    int faults = 0;   // the game's faults, refused stones and late answers of A.I 3
+    int refused = 0;  // stones of A.I 3 the game refused
+    int late = 0;     // answers over the time budget + 50 ms
+    int maxMs = 0;
+    int64_t totalMs = 0;
+    int64_t moves = 0;
+    int64_t nodes = 0;
+};
+
+// Counts the refusals of one colour's stones.
+class CRefusalCounter final : public CGameObserver {
+public:
+    explicit CRefusalCounter(int colour) : m_colour(colour) {}
+    void OnStonePlaced(int nCol, int nRow, int nColour) override {
+        m_last = nColour;
+        if (trace) {
+            std::fprintf(stderr, "%s %d,%d\n", nColour == CELL_BLACK ? "black" : "white", nCol,
+                         nRow);
+        }
+    }
+    bool trace = false;
+    void OnMessage(GameMessage message, const char*) override {
+        if (message == GameMessage::DoubleThree && m_last == m_colour) {
+            ++refused;
+        }
+        if (trace && message == GameMessage::DoubleThree) {
+            std::fprintf(stderr, "refused\n");
+        }
+    }
+    int refused = 0;
+
+private:
+    int m_colour;
+    int m_last = CELL_EMPTY;
+};
+
+struct Job {
+    int opponent;  // 0 A.I 1, 1 A.I 2, 2 A.I 3 at the opponent's budget
+    int col;
+    int row;
+    int colour;  // of A.I 3
+};
+
+struct Settings {
+    Ai3Limits limits;
+    Ai3Limits opponentLimits;
+    CAi3Search::Options options;
+    CAi3Search::Options opponentOptions;
+    bool verbose = false;
+    bool trace = false;
+};
+
+Outcome Play(const Job& job, const Settings& settings) {
+    CAi3Source ai3(settings.limits);
+    ai3.Options() = settings.options;
+    CAi1Source ai1;
+    CAi2Source ai2;
+    CAi3Source other(settings.opponentLimits);
+    other.Options() = settings.opponentOptions;
+    CMoveSource* opponent = job.opponent == 0   ? static_cast<CMoveSource*>(&ai1)
+                            : job.opponent == 1 ? static_cast<CMoveSource*>(&ai2)
+                                                : static_cast<CMoveSource*>(&other);
+    CRefusalCounter counter(job.colour);
+    counter.trace = settings.trace;
+    CGame game(&counter);
+    CMoveSource& black = job.colour == CELL_BLACK ? static_cast<CMoveSource&>(ai3) : *opponent;
+    CMoveSource& white = job.colour == CELL_WHITE ? static_cast<CMoveSource&>(ai3) : *opponent;
+    const GameResult result = game.PlayComputerGame(job.col, job.row, black, white);
+
+    Outcome o;
+    o.refused = counter.refused;
+    o.maxMs = ai3.m_maxMs;
+    o.totalMs = ai3.m_totalMs;
+    o.moves = ai3.m_moves;
+    o.nodes = ai3.m_nodes;
+    o.late = settings.limits.timeMs > 0 && ai3.m_maxMs > settings.limits.timeMs + 50;
+    if (result.nFaultColour == job.colour || o.refused > 0 || o.late) {
+        o.faults = 1;
+    } else if (result.nWinner == job.colour) {
+        o.wins = 1;
+    } else if (result.nWinner == CELL_EMPTY) {
+        o.draws = 1;
+    } else {
+        o.losses = 1;
+    }
+    if (settings.verbose) {
+        std::fprintf(stderr, "opp %d open %d,%d ai3 %s: %s in %d moves%s\n", job.opponent, job.col,
+                     job.row, job.colour == CELL_BLACK ? "black" : "white",
+                     o.wins     ? "win"
+                     : o.losses ? "loss"
+                     : o.draws  ? "draw"
+                                : "fault",
+                     game.GetMoveCount(), result.faultReason.c_str());
+    }
+    return o;
+}
+
+void Add(Outcome& total, const Outcome& o) {
+    total.wins += o.wins;
+    total.losses += o.losses;
+    total.draws += o.draws;
+    total.faults += o.faults;
+    total.refused += o.refused;
+    total.late += o.late;
+    total.maxMs = std::max(total.maxMs, o.maxMs);
+    total.totalMs += o.totalMs;
+    total.moves += o.moves;
+    total.nodes += o.nodes;
+}
+
+CAi3Search::Options Without(const std::string& technique) {
+    CAi3Search::Options options;
+    if (technique == "vct") {
+        options.vct = false;
+    } else if (technique == "vcf") {
+        options.vcf = false;
+        options.vct = false;
+    } else if (technique == "leafvcf") {
+        options.leafVcfDepth = 0;
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays A.I 3 against A.I 1, A.I 2 and itself from every opening cell 4..12."};
+    Settings settings;
+    settings.limits.timeMs = 0;
+    settings.limits.nodes = 100000;
+    settings.limits.hashBytes = size_t{16} << 20;
+    std::string opponents = "ai1,ai2,self";
+    int jobs = 6;
+    int selfPercent = 50;
+    std::string without;
+    std::string selfWithout;
+    app.add_option("--nodes", settings.limits.nodes, "node budget of a move (0: none)");
+    app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
+    app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
+        ->transform(
+            [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
+    app.add_option("--opponents", opponents, "comma list of ai1, ai2, self");
+    app.add_option("--self-percent", selfPercent, "budget of the self opponent, in percent");
+    app.add_option("--without", without, "play A.I 3 without a technique: vcf, vct, leafvcf");
+    app.add_option("--self-without", selfWithout, "the self opponent without a technique");
+    app.add_option("--jobs", jobs, "games played at once, in separate processes")
+        ->check(CLI::Range(1, 8));
+    app.add_flag("--verbose", settings.verbose, "one line per game");
+    std::string only;
+    app.add_option("--only", only, "one opening cell C,R, with every stone printed");
+    CLI11_PARSE(app, argc, argv);
+    settings.trace = !only.empty();
+
+    settings.options = Without(without);
+    settings.opponentOptions = Without(selfWithout);
+    settings.opponentLimits = settings.limits;
+    settings.opponentLimits.nodes = settings.limits.nodes * selfPercent / 100;
+    settings.opponentLimits.timeMs = settings.limits.timeMs * selfPercent / 100;
+
+    std::vector<Job> all;
+    const char* names[3] = {"ai1", "ai2", "self"};
+    for (int opponent = 0; opponent < 3; ++opponent) {
+        if (opponents.find(names[opponent]) == std::string::npos) {
+            continue;
+        }
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            for (int col = 4; col <= 12; ++col) {
+                for (int row = 4; row <= 12; ++row) {
+                    if (!only.empty() && only != std::to_string(col) + "," + std::to_string(row)) {
+                        continue;
+                    }
+                    all.push_back({opponent, col, row, colour});
+                }
+            }
+        }
+    }
+
+    // g_board is one per process, so each worker is a process of its own.
+    std::vector<int> pipes;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return 1;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (size_t i = static_cast<size_t>(w); i < all.size();
+                 i += static_cast<size_t>(jobs)) {
+                const Outcome o = Play(all[i], settings);
+                const struct {
+                    size_t index;
+                    Outcome outcome;
+                } record{i, o};
+                if (write(fds[1], &record, sizeof record) != sizeof record) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        pipes.push_back(fds[0]);
+        pids.push_back(pid);
+    }
+    Outcome table[3][3];  // opponent x colour (index CELL_*)
+    for (int fd : pipes) {
+        struct {
+            size_t index;
+            Outcome outcome;
+        } record;
+        while (read(fd, &record, sizeof record) == sizeof record) {
+            const Job& job = all[record.index];
+            Add(table[job.opponent][job.colour], record.outcome);
+        }
+        close(fd);
+    }
+    for (pid_t pid : pids) {
+        waitpid(pid, nullptr, 0);
+    }
+
+    std::printf("A.I 3 at %lld nodes, %d ms a move%s%s\n",
+                static_cast<long long>(settings.limits.nodes), settings.limits.timeMs,
+                without.empty() ? "" : ", without ", without.c_str());
+    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s\n", "versus", "as", "wins", "losses",
+                "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s");
+    for (int opponent = 0; opponent < 3; ++opponent) {
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            const Outcome& o = table[opponent][colour];
+            if (o.wins + o.losses + o.draws + o.faults == 0) {
+                continue;
+            }
+            std::printf(
+                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f\n", names[opponent],
+                colour == CELL_BLACK ? "black" : "white", o.wins, o.losses, o.draws, o.faults,
+                o.refused, o.late, o.maxMs,
+                o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
+                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0);
+        }
+    }
+    return 0;
+}

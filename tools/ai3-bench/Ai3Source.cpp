@@ -1,0 +1,43 @@
+#include "Ai3Source.h"
+
+#include <chrono>
+
+CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules)
+    : m_limits(limits), m_rules(rules), m_search(limits.hashBytes) {}
+
+PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
+    std::vector<int> state;
+    for (const MoveRecord& move : game.GetMoves()) {
+        state.push_back(CellIndex(move.nCol, move.nRow));
+    }
+    state.push_back(nColour);
+    std::vector<int>& played = m_played[state];
+
+    const auto start = std::chrono::steady_clock::now();
+    Ai3RootHints hints;
+    hints.avoid = played;
+    // The current cell is empty when the opponent's last stone was refused.
+    if (GetCell(game.m_nCol, game.m_nRow) == CELL_EMPTY) {
+        hints.opponentRefused = CellIndex(game.m_nCol, game.m_nRow);
+    }
+    const AiMove move = m_search.Search(Ai3Position::FromBoard(g_board, m_rules), nColour, m_limits,
+                                        nullptr, hints);
+    const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+    m_maxMs = std::max(m_maxMs, ms);
+    m_totalMs += ms;
+    ++m_moves;
+    m_nodes += m_search.LastInfo().nodes;
+
+    PlayerAnswer answer;
+    if (move.nCol < 0) {
+        answer.kind = PlayerAnswer::Fault;
+        answer.reason = "no move";
+        return answer;
+    }
+    played.push_back(CellIndex(move.nCol, move.nRow));
+    answer.nCol = move.nCol;
+    answer.nRow = move.nRow;
+    return answer;
+}
