@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ai/Ai3Search.h"
 #include "ai/GapIndex.h"
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
@@ -403,6 +404,16 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 }
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
+    if (kind == AiPlayerKind::Ai3) {
+        Ai3RootHints hints;
+        // The current cell is empty when the opponent's last stone was refused.
+        if (GetCell(nCol, nRow) == CELL_EMPTY) {
+            hints.opponentRefused = CellIndex(nCol, nRow);
+        }
+        const Ai3Limits limits;
+        CAi3Search search(limits.hashBytes);
+        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits, nullptr, hints);
+    }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);
         player.ChooseMove();

@@ -39,7 +39,7 @@ public:
     int WouldMakeDoubleThree(int nColour) override;
 };
 
-enum class AiPlayerKind { Ai1, Ai2 };
+enum class AiPlayerKind { Ai1, Ai2, Ai3 };
 
 struct AiMove {
     int nCol;
@@ -48,5 +48,7 @@ struct AiMove {
 
 // One request as the game makes it: a fresh player of that kind, built with
 // the current cell and the colour to move, answers with ChooseMove.
-// (-1, -1) when the board has no empty cell.
+// (-1, -1) when the board has no empty cell. "A.I 3" searches a copy of
+// g_board for its default second; the window asks it off its own thread
+// instead (CGame's pending reply).
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

@@ -47,6 +47,7 @@ constexpr CommandSpec kCommands[] = {
     {ID_VIEW_STATUS_BAR, "상태표시줄(&S)", "상태 표시줄 보이기 또는 감추기", "상태표시줄 전환",
      true},
     {ID_AI_WAR, "A.I War", nullptr, nullptr, false},
+    {ID_VIEW_HINT, "힌트", "A.I 3이 권하는 자리를 판에 표시", nullptr, false},
     {ID_APP_ABOUT, "Duvo 정보(&A)...", "프로그램 정보, 버전 번호 및 저작권 나타내기", "정보",
      false},
     {ID_FILE_OPEN, nullptr, nullptr, nullptr, false},
@@ -82,7 +83,7 @@ const Accelerator kAccelerators[] = {
     {ID_EDIT_PASTE, Qt::CTRL | Qt::Key_V},       {ID_EDIT_UNDO, Qt::ALT | Qt::Key_Backspace},
     {ID_EDIT_CUT, Qt::SHIFT | Qt::Key_Delete},   {ID_EDIT_COPY, Qt::CTRL | Qt::Key_Insert},
     {ID_EDIT_PASTE, Qt::SHIFT | Qt::Key_Insert}, {ID_NEXT_PANE, QKeyCombination(Qt::Key_F6)},
-    {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},
+    {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},      {ID_VIEW_HINT, QKeyCombination(Qt::Key_H)},
 };
 
 struct MenuSpec {
@@ -92,7 +93,7 @@ struct MenuSpec {
 
 constexpr MenuSpec kMenus[] = {
     {"파일(&F)", {ID_FILE_NEW, ID_GAME_UNDO, ID_GAME_REPLAY, ID_APP_EXIT}},
-    {"보기(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, 0}},
+    {"보기(&V)", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_HINT}},
     {"도움말(&H)", {ID_APP_ABOUT, 0, 0, 0}},
 };
 
@@ -176,6 +177,14 @@ void CMainFrame::createActions() {
     connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
     connect(m_pView, &CDuvoView::replayStateChanged, this,
             [this] { m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY)); });
+    // A.I 3: the hint, and what the computer is doing in the message pane.
+    connect(Action(ID_VIEW_HINT), &QAction::triggered, m_pView, &CDuvoView::OnHint);
+    connect(m_pView, &CDuvoView::notice, this, &CMainFrame::SetMessageText);
+    connect(m_pView, &CDuvoView::busyChanged, this, [this] {
+        if (m_nMenusOpen == 0) {
+            SetMessageText(QString());
+        }
+    });
 }
 
 void CMainFrame::createMenus() {
@@ -260,7 +269,8 @@ void CMainFrame::SetMessageText(const QString& text) {
     if (!text.isEmpty() || m_nMenusOpen > 0) {
         m_pMessagePane->setText(text);
     } else {
-        m_pMessagePane->setText(QString::fromUtf8(kIdleMessage));
+        const QString busy = m_pView->BusyText();
+        m_pMessagePane->setText(busy.isEmpty() ? QString::fromUtf8(kIdleMessage) : busy);
     }
 }
 
@@ -367,6 +377,7 @@ void CMainFrame::FitFrameToInitialSize() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_pView->StopSearch();
     writeSettings();
     event->accept();
 }

@@ -21,6 +21,7 @@ inline constexpr int IDC_AI_SELECT = 1012;
 inline constexpr int ID_GAME_UNDO = 32771;
 inline constexpr int ID_GAME_REPLAY = 32772;
 inline constexpr int ID_AI_WAR = 32773;
+inline constexpr int ID_VIEW_HINT = 32790;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

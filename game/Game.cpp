@@ -71,6 +71,7 @@ void CGame::NewGame(const GameSettings& settings) {
 }
 
 void CGame::NewGame() {
+    CancelReply();
     StopReplay();
     m_bPlaying = 1;
     m_observer->OnBoardReset();
@@ -97,7 +98,7 @@ void CGame::NewGame() {
 }
 
 bool CGame::OnCellClicked(int nCol, int nRow) {
-    if (m_bReplay || !m_bPlaying) {
+    if (m_bReplay || !m_bPlaying || m_bReplyPending) {
         return false;
     }
     m_nCol = nCol;
@@ -116,10 +117,44 @@ bool CGame::OnCellClicked(int nCol, int nRow) {
         m_nTurn = OppositeColour(m_nTurn);
         return true;
     }
-    if (ComputerMove() && PlaceStone(m_nCol, m_nRow, OppositeColour(m_nTurn)) == 0 &&
-        !BoardHasEmptyCell()) {
+    if (ComputerPlayerOf(m_settings).kind == AiPlayerKind::Ai3) {
+        AskForReply();
+        return true;
+    }
+    if (ComputerMove()) {
+        PlaceComputerStone();
+    }
+    return true;
+}
+
+void CGame::PlaceComputerStone() {
+    if (PlaceStone(m_nCol, m_nRow, OppositeColour(m_nTurn)) == 0 && !BoardHasEmptyCell()) {
         EndInDraw(GameMessage::BoardFull);
     }
+}
+
+void CGame::AskForReply() {
+    m_bReplyPending = true;
+    m_observer->OnReplyWanted(++m_nReplyTicket, OppositeColour(m_nTurn));
+}
+
+void CGame::CancelReply() {
+    if (!m_bReplyPending) {
+        return;
+    }
+    m_bReplyPending = false;
+    ++m_nReplyTicket;
+    m_observer->OnReplyCancelled();
+}
+
+bool CGame::PlaceReply(int nTicket, int nCol, int nRow) {
+    if (!m_bReplyPending || nTicket != m_nReplyTicket || GetCell(nCol, nRow) != CELL_EMPTY) {
+        return false;
+    }
+    m_bReplyPending = false;
+    m_nCol = nCol;
+    m_nRow = nRow;
+    PlaceComputerStone();
     return true;
 }
 
@@ -196,6 +231,7 @@ void CGame::RemoveLastMove() {
 }
 
 void CGame::OnTakeBack() {
+    CancelReply();
     StopReplay();
     if (m_nMoves == 0) {
         return;
@@ -215,7 +251,7 @@ void CGame::EndInDraw(GameMessage message) {
 }
 
 void CGame::OnReplay() {
-    if (m_nMoves == 0) {
+    if (m_nMoves == 0 || m_bReplyPending) {
         return;
     }
     if (m_bReplay) {

@@ -8,6 +8,8 @@
 #include "game/Board.h"
 
 // The computer players a person can choose, in the setup dialog's order.
+// "A.I 3" replies later: the game asks its observer for the stone (see
+// CGame::IsReplyPending); the other two answer at once.
 struct ComputerPlayer {
     const char* name;
     AiPlayerKind kind;
@@ -15,6 +17,7 @@ struct ComputerPlayer {
 inline constexpr ComputerPlayer kComputerPlayers[] = {
     {"A.I 1", AiPlayerKind::Ai1},
     {"A.I 2", AiPlayerKind::Ai2},
+    {"A.I 3", AiPlayerKind::Ai3},
 };
 
 // The three choices of the setup dialog. The defaults are the dialog's, and
@@ -65,6 +68,12 @@ public:
     virtual void OnReplayStone(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}
     // The replay ends: stop the timer. A full redraw follows.
     virtual void OnReplayStopped() {}
+    // The computer's reply is to come from outside the game flow: find the
+    // stone of nColour for the game as it is now and hand it to
+    // CGame::PlaceReply with the ticket.
+    virtual void OnReplyWanted(int /*nTicket*/, int /*nColour*/) {}
+    // The reply asked for will not be placed any more: stop looking for it.
+    virtual void OnReplyCancelled() {}
 };
 
 // One answer of a player in a computer game. A fault loses the game for the
@@ -125,6 +134,8 @@ struct GameResult {
 // records it before writing it. The current cell (m_nCol, m_nRow) is (9, 9)
 // before the first stone of every game; the opening stone and take-backs never
 // move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
+// While a reply is pending, the game is on and not replayed, and the last
+// stone of the history is the person's.
 class CGame {
 public:
     explicit CGame(CGameObserver* observer = nullptr);
@@ -155,6 +166,15 @@ public:
 
     // Removes the last two moves (one when only one is recorded).
     void OnTakeBack();
+
+    // Whether the computer owes its reply to the person's last stone; until
+    // it comes, clicks and replays are ignored. A new game or a take-back
+    // cancels it.
+    bool IsReplyPending() const { return m_bReplyPending; }
+    // Places the reply asked for with the ticket, as ComputerMove's answer
+    // would be placed. False, with nothing placed, when that request is no
+    // longer pending or the cell is not empty.
+    bool PlaceReply(int nTicket, int nCol, int nRow);
 
     // Starts a replay, or stops a running one.
     void OnReplay();
@@ -189,6 +209,9 @@ private:
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
     bool RepeatsEarlierState(int nSideToMove);
+    void PlaceComputerStone();
+    void AskForReply();
+    void CancelReply();
 
     std::vector<MoveRecord> m_opening;
     CGameObserver m_silent;
@@ -196,4 +219,8 @@ private:
     // States of this game seen before a player was asked: history, current
     // cell and side to move.
     std::set<std::vector<int>> m_seenStates;
+    // A reply asked of the observer; each request and each cancel takes a
+    // new ticket, so that an answer to an older one is known.
+    bool m_bReplyPending = false;
+    int m_nReplyTicket = 0;
 };

@@ -1,9 +1,11 @@
 #include "game/view/DuvoView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include "app/QtDrawContext.h"
@@ -18,6 +20,15 @@ constexpr int kReplayPeriodMs = 500;
 constexpr const char* kReplayText = "다시보기";
 constexpr const char* kStopReplayText = "그만두기";
 
+constexpr const char* kThinkingText = "컴퓨터가 생각하는 중입니다...";
+constexpr const char* kHintSearchText = "힌트를 찾는 중입니다...";
+constexpr const char* kNoHintInReplay = "다시보기 중에는 힌트가 없습니다.";
+constexpr const char* kNoHintAfterEnd = "끝난 게임에는 힌트가 없습니다.";
+// How often a reply that came during a modal window tries again.
+constexpr int kDeferredReplyRetryMs = 100;
+constexpr int kHintRadius = 7;
+const QColor kHintColour(0, 160, 255);
+
 }  // namespace
 
 CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
@@ -26,9 +37,11 @@ CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     UpdateScrollBars();
+    connect(&m_ai3, &CAi3Worker::moveFound, this, &CDuvoView::OnAi3Move);
 }
 
 CDuvoView::~CDuvoView() {
+    m_ai3.Stop();
     m_game.SetObserver(nullptr);
     if (m_nTimerID) {
         killTimer(m_nTimerID);
@@ -97,6 +110,7 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
         DrawMoveFrame(m_moveFrame.left(), m_moveFrame.top(), m_moveFrame.right(),
                       m_moveFrame.bottom(), &dc);
     }
+    DrawHint(painter);
 }
 
 void CDuvoView::resizeEvent(QResizeEvent* event) {
@@ -189,6 +203,7 @@ void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
 }
 
 void CDuvoView::OnBoardReset() {
+    ForgetHint();
     LoadBoardPicture();
     m_dibBlack.LoadBitResource(IDB_BLACK_STONE);
     m_dibWhite.LoadBitResource(IDB_WHITE_STONE);
@@ -200,6 +215,7 @@ void CDuvoView::OnOpeningStone(int nCol, int nRow) {
 }
 
 void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
+    ForgetHint();
     DrawStone(nCol, nRow, nColour);
     // Around the stone's square: one pixel wider than a cell on each side.
     m_moveFrame = QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
@@ -214,6 +230,7 @@ void CDuvoView::OnMessage(GameMessage /*message*/, const char* text) {
 }
 
 void CDuvoView::OnRedrawStones() {
+    ForgetHint();
     RedrawStones();
 }
 
@@ -223,6 +240,7 @@ void CDuvoView::OnInvalidate() {
 }
 
 void CDuvoView::OnReplayStarted() {
+    ForgetHint();
     m_nTimerID = startTimer(kReplayPeriodMs, Qt::PreciseTimer);
     LoadBoardPicture();
     m_moveFrame = QRect();
@@ -241,4 +259,102 @@ void CDuvoView::OnReplayStopped() {
         m_nTimerID = 0;
     }
     emit replayStateChanged();
+}
+
+// A.I 3: the pending reply and the hint.
+
+QString CDuvoView::BusyText() const {
+    if (m_game.IsReplyPending()) {
+        return QString::fromUtf8(kThinkingText);
+    }
+    if (m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint) {
+        return QString::fromUtf8(kHintSearchText);
+    }
+    return {};
+}
+
+void CDuvoView::OnReplyWanted(int nTicket, int nColour) {
+    m_ai3.Start(CAi3Worker::Purpose::Reply, nTicket, m_game, nColour);
+    emit busyChanged();
+}
+
+void CDuvoView::OnReplyCancelled() {
+    m_ai3.Stop();
+    m_deferredReply.reset();
+    emit busyChanged();
+}
+
+void CDuvoView::OnHint() {
+    if (m_game.m_bReplay) {
+        emit notice(QString::fromUtf8(kNoHintInReplay));
+        return;
+    }
+    if (!m_game.m_bPlaying) {
+        emit notice(QString::fromUtf8(kNoHintAfterEnd));
+        return;
+    }
+    if (m_game.IsReplyPending() || !BusyText().isEmpty()) {
+        return;
+    }
+    m_ai3.Start(CAi3Worker::Purpose::Hint, m_nPosition, m_game, m_game.m_nTurn);
+    emit busyChanged();
+}
+
+void CDuvoView::OnAi3Move(CAi3Worker::Purpose purpose, int nTicket, int nCol, int nRow) {
+    if (purpose == CAi3Worker::Purpose::Hint) {
+        if (nTicket == m_nPosition && GetCell(nCol, nRow) == CELL_EMPTY) {
+            m_hint = QPoint(nCol, nRow);
+            viewport()->update();
+        }
+        emit busyChanged();
+        return;
+    }
+    m_deferredReply = DeferredReply{nTicket, nCol, nRow};
+    PlaceDeferredReply();
+}
+
+void CDuvoView::PlaceDeferredReply() {
+    if (!m_deferredReply) {
+        return;
+    }
+    // A stone and its message box behind a dialog would be a move the
+    // player did not see; the reply waits until the dialog has closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kDeferredReplyRetryMs, this, &CDuvoView::PlaceDeferredReply);
+        return;
+    }
+    const DeferredReply reply = *m_deferredReply;
+    m_deferredReply.reset();
+    m_game.PlaceReply(reply.nTicket, reply.nCol, reply.nRow);
+    emit busyChanged();
+}
+
+void CDuvoView::ForgetHint() {
+    ++m_nPosition;
+    const bool searching =
+        m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint;
+    if (searching) {
+        m_ai3.Stop();
+    }
+    if (m_hint.x() >= 0) {
+        m_hint = QPoint(-1, -1);
+        viewport()->update();
+    }
+    if (searching) {
+        emit busyChanged();
+    }
+}
+
+void CDuvoView::DrawHint(QPainter& painter) const {
+    if (m_hint.x() < 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kHintColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    const QPoint middle(StoneMiddleX(m_hint.x()), StoneMiddleY(m_hint.y()));
+    painter.drawEllipse(middle, kHintRadius, kHintRadius);
+    painter.drawPoint(middle);
+    painter.restore();
 }

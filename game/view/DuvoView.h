@@ -3,13 +3,16 @@
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 #include "game/Game.h"
+#include "game/view/Ai3Worker.h"
 #include "image/DIB.h"
 
 class CDrawContext;
 class CDuvoDoc;
 class QAction;
+class QPainter;
 
 // The board view: a scrolling window that shows the board picture, with the
 // stones drawn into it, at the top-left corner of a 400 x 400 area (BoardGeometry.h) and turns
@@ -17,6 +20,11 @@ class QAction;
 // draws what the game tells it. A placed stone is shown at once, before the
 // game goes on, with a red frame around it; the frame stays until the game
 // next repaints or rebuilds the picture.
+//
+// "A.I 3" thinks on m_ai3's thread: the game's pending reply and the hint
+// are searched there and come back through the event loop. A hint is kept
+// for the position it was asked in only; any stone, take-back, redraw or new
+// game forgets it (m_nPosition counts those changes).
 class CDuvoView : public QAbstractScrollArea, private CGameObserver {
     Q_OBJECT
 public:
@@ -46,8 +54,24 @@ public:
     // The same game from a given opening stone.
     void OnAiWar(int nOpenCol, int nOpenRow);
 
+    // 보기 → 힌트: marks A.I 3's move for the side to move, once found.
+    void OnHint();
+    // The marked crossing; (-1, -1) when none is shown.
+    QPoint HintCell() const { return m_hint; }
+    // What the computer is doing, for the message pane; empty when idle.
+    QString BusyText() const;
+    // Stops the search under way, for the window closing; the game keeps
+    // waiting for its reply.
+    void StopSearch() { m_ai3.Stop(); }
+    // The budget of every A.I 3 search.
+    void SetAi3Limits(const Ai3Limits& limits) { m_ai3.SetLimits(limits); }
+
 signals:
     void replayStateChanged();
+    // BusyText has changed.
+    void busyChanged();
+    // A line for the message pane, such as why a hint is not given.
+    void notice(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +90,13 @@ private:
     void OnReplayStarted() override;
     void OnReplayStone(int nCol, int nRow, int nColour) override;
     void OnReplayStopped() override;
+    void OnReplyWanted(int nTicket, int nColour) override;
+    void OnReplyCancelled() override;
+
+    void OnAi3Move(CAi3Worker::Purpose purpose, int nTicket, int nCol, int nRow);
+    void PlaceDeferredReply();
+    void ForgetHint();
+    void DrawHint(QPainter& painter) const;
 
     GameSettings CurrentSettings() const;
     void LoadBoardPicture();
@@ -83,4 +114,15 @@ private:
     QSize m_lineSize{2, 2};
     // The last stone's frame in picture coordinates; null when not shown.
     QRect m_moveFrame;
+
+    CAi3Worker m_ai3;
+    QPoint m_hint{-1, -1};
+    int m_nPosition = 0;
+    // A reply that came while a modal window was up; placed once it closes.
+    struct DeferredReply {
+        int nTicket;
+        int nCol;
+        int nRow;
+    };
+    std::optional<DeferredReply> m_deferredReply;
 };

@@ -149,6 +149,9 @@ std::string CBrainProtocol::AboutLine() const {
         case AiPlayerKind::Ai2:
             name = "Duvo A.I 2";
             break;
+        case AiPlayerKind::Ai3:
+            name = "Duvo A.I 3";
+            break;
     }
     return std::string("name=\"") + name + "\", version=\"" + kDuvoVersion +
            "\", author=\"Duvo team\", country=\"KR\"";
