@@ -222,8 +222,10 @@ private slots:
     void noHintWhenThereIsNothingToPlay_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("replay") << "replay" << "다시보기 중에는 힌트가 없습니다.";
-        QTest::newRow("after a win") << "won" << "끝난 게임에는 힌트가 없습니다.";
+        QTest::newRow("replay") << "replay"
+                                << "다시보기 중에는 힌트가 없습니다.";
+        QTest::newRow("after a win") << "won"
+                                     << "끝난 게임에는 힌트가 없습니다.";
     }
     void noHintWhenThereIsNothingToPlay() {
         QFETCH(QString, state);
