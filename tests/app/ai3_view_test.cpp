@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -87,6 +88,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
 
 private slots:
+    // Closing the window writes its settings: keep them out of the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { m_hooks = std::make_unique<CRecordingHooks>(); }
     void cleanup() {
         m_frame.reset();
