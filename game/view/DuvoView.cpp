@@ -27,7 +27,6 @@ constexpr const char* kNoHintAfterEnd = "끝난 게임에는 힌트가 없습니
 // How often a reply that came during a modal window tries again.
 constexpr int kDeferredReplyRetryMs = 100;
 constexpr int kHintRadius = 7;
-const QColor kHintColour(0, 160, 255);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -65,6 +66,8 @@ public:
     void StopSearch() { m_ai3.Stop(); }
     // The budget of every A.I 3 search.
     void SetAi3Limits(const Ai3Limits& limits) { m_ai3.SetLimits(limits); }
+    // The ring around the hinted crossing.
+    static constexpr QColor kHintColour{0, 160, 255};
 
 signals:
     void replayStateChanged();

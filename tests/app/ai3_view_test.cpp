@@ -45,7 +45,7 @@ bool HintShownAt(CDuvoView& view, int nCol, int nRow) {
     const QImage shown = view.viewport()->grab().toImage();
     for (int x = CellLeft(nCol); x < CellLeft(nCol) + kCellPitch; ++x) {
         for (int y = CellTop(nRow); y < CellTop(nRow) + kCellPitch; ++y) {
-            if (shown.pixelColor(x, y) == QColor(0, 160, 255)) {
+            if (shown.pixelColor(x, y) == CDuvoView::kHintColour) {
                 return true;
             }
         }
