@@ -23,6 +23,9 @@ constexpr uint8_t kLower = 2;
 constexpr uint8_t kUpper = 3;
 constexpr int kRootVcfFours = 24;
 constexpr int kRootVctDepth = 4;
+constexpr int kDefenceFours = 10;
+// Move order scores from here up make or stop a double threat.
+constexpr int kTacticalScore = 1 << 21;
 
 // Per line and pattern, how much a cell's pattern adds to its move order.
 constexpr int kOrderWeights[PAT_COUNT] = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
@@ -341,6 +344,32 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     return false;
 }
 
+// Keeps the moves after which the opponent has no VCF (or VCT) left, and
+// our own fours; all of them when none helps, so that the search still
+// finds the longest defence.
+int CAi3Search::Defend(int colour, Move* moves, int n, int ply, bool vct) {
+    const int other = OppositeColour(colour);
+    int kept = 0;
+    for (int i = 0; i < n && !m_abort; ++i) {
+        const int m = moves[i].cell;
+        bool keep = m_pos.FourSet(colour).Has(m) || m_pos.FiveSet(colour).Has(m);
+        if (!keep) {
+            if (Play(m, colour)) {
+                keep = true;
+            } else if (!m_pos.LastMoveRefused()) {
+                int threat = -1;
+                keep = vct ? !Vct(other, kRootVctDepth - 1, ply + 1, threat)
+                           : !Vcf(other, kDefenceFours, ply + 1, threat);
+            }
+            m_pos.Unmake();
+        }
+        if (keep) {
+            moves[kept++] = moves[i];
+        }
+    }
+    return kept > 0 ? kept : n;
+}
+
 int CAi3Search::Leaf(int ply, int colour) {
     if (m_options.vcf && m_options.leafVcfDepth > 0 &&
         m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) > 0) {
@@ -391,7 +420,19 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         ++depth;  // a forced block costs no depth
     }
     Move moves[kMaxMoves];
-    const int n = Generate(colour, moves);
+    int n = Generate(colour, moves);
+    // When the opponent would win by fours if it were its turn, only the
+    // moves that stop them, or fours of our own, are worth a look.
+    if (m_options.defendInTree && depth >= 2 && blocks == 0 && n > 1 &&
+        m_pos.PatternCount(other, PAT_FOUR) + m_pos.PatternCount(other, PAT_FOUR_C) > 0) {
+        int threat = -1;
+        if (Vcf(other, kDefenceFours, ply, threat)) {
+            n = Defend(colour, moves, n, ply, false);
+        }
+    }
+    if (m_options.maxBranch > 0 && n > m_options.maxBranch) {
+        n = m_options.maxBranch;
+    }
     if (ttMove >= 0) {
         for (int i = 0; i < n; ++i) {
             if (moves[i].cell == ttMove) {
@@ -417,7 +458,13 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         } else if (searched == 0) {
             score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
         } else {
-            score = -Negamax(depth - 1, -alpha - 1, -alpha, ply + 1, other);
+            // Quiet moves late in the order get a shallower look first.
+            const bool late =
+                m_options.lmr && depth >= 3 && searched >= 3 && moves[i].score < kTacticalScore;
+            score = -Negamax(depth - (late ? 2 : 1), -alpha - 1, -alpha, ply + 1, other);
+            if (late && score > alpha) {
+                score = -Negamax(depth - 1, -alpha - 1, -alpha, ply + 1, other);
+            }
             if (score > alpha && score < beta) {
                 score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
             }
@@ -575,6 +622,17 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             m_info.threatWin = true;
             m_info.score = kAi3WinBound;
             return finish(move);
+        }
+    }
+    if (m_options.defend && root.size() > 1) {
+        // The opponent's threat of fours and threes, as if it moved now.
+        phase(55);
+        int threat = -1;
+        if (Vct(other, kRootVctDepth - 1, 0, threat) && !m_abort) {
+            const int kept = Defend(colour, root.data(), static_cast<int>(root.size()), 0, true);
+            if (!m_abort) {
+                root.resize(static_cast<size_t>(kept));
+            }
         }
     }
     phase(100);

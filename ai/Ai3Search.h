@@ -59,7 +59,11 @@ public:
     struct Options {
         bool vcf = true;
         bool vct = true;
-        int leafVcfDepth = 6;  // fours tried at the leaves
+        bool defend = true;        // at the root, only moves that stop the opponent's VCT
+        bool defendInTree = true;  // in the tree, only moves that stop its VCF
+        int maxBranch = 16;        // best-ordered moves searched below the root (0: all)
+        bool lmr = true;           // late quiet moves searched shallower first
+        int leafVcfDepth = 6;      // fours tried at the leaves
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;
@@ -75,6 +79,7 @@ private:
 
     int Negamax(int depth, int alpha, int beta, int ply, int colour);
     int Leaf(int ply, int colour);
+    int Defend(int colour, Move* moves, int n, int ply, bool vct);
     bool Vcf(int colour, int fours, int ply, int& firstMove);
     bool Vct(int colour, int depth, int ply, int& firstMove);
     int Generate(int colour, Move* out);

@@ -405,8 +405,14 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
     if (kind == AiPlayerKind::Ai3) {
-        CAi3Search search;
-        return search.Search(Ai3Position::FromBoard(g_board), nColour, Ai3Limits{});
+        Ai3RootHints hints;
+        // The current cell is empty when the opponent's last stone was refused.
+        if (GetCell(nCol, nRow) == CELL_EMPTY) {
+            hints.opponentRefused = CellIndex(nCol, nRow);
+        }
+        const Ai3Limits limits;
+        CAi3Search search(limits.hashBytes);
+        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits, nullptr, hints);
     }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);

@@ -47,7 +47,8 @@ struct AiMove {
 };
 
 // One request as the game makes it: a fresh player of that kind, built with
-// the current cell and the colour to move, answers with ChooseMove; "A.I 3"
-// searches a copy of g_board for its default second. (-1, -1) when the board
-// has no empty cell.
+// the current cell and the colour to move, answers with ChooseMove.
+// (-1, -1) when the board has no empty cell. "A.I 3" searches a copy of
+// g_board for its default second; the window asks it off its own thread
+// instead (CGame's pending reply).
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

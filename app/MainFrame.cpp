@@ -55,6 +55,7 @@ constexpr CommandSpec kCommands[] = {
     {ID_AI_WAR, "A.I War", nullptr, nullptr, false},
     {ID_VIEW_MOVE_NUMBERS, "수순 번호", "돌에 수순 번호 보이기 또는 감추기", nullptr, true},
     {ID_VIEW_COORDINATES, "좌표", "판 둘레에 좌표 보이기 또는 감추기", nullptr, true},
+    {ID_VIEW_HINT, "힌트", "A.I 3이 권하는 자리를 판에 표시", nullptr, false},
     {ID_APP_ABOUT, "Duvo 정보(&A)...", "프로그램 정보, 버전 번호 및 저작권 나타내기", "정보",
      false},
     {ID_EDIT_UNDO, nullptr, nullptr, nullptr, false},
@@ -89,6 +90,7 @@ const Accelerator kAccelerators[] = {
     {ID_EDIT_UNDO, Qt::ALT | Qt::Key_Backspace}, {ID_EDIT_CUT, Qt::SHIFT | Qt::Key_Delete},
     {ID_EDIT_COPY, Qt::CTRL | Qt::Key_Insert},   {ID_EDIT_PASTE, Qt::SHIFT | Qt::Key_Insert},
     {ID_NEXT_PANE, QKeyCombination(Qt::Key_F6)}, {ID_PREV_PANE, Qt::SHIFT | Qt::Key_F6},
+    {ID_VIEW_HINT, QKeyCombination(Qt::Key_H)},
 };
 
 struct MenuSpec {
@@ -101,7 +103,8 @@ constexpr MenuSpec kMenus[] = {
      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_GAME_UNDO, ID_GAME_REDO,
       ID_GAME_REPLAY, ID_APP_EXIT}},
     {"보기(&V)",
-     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES}},
+     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
+      ID_VIEW_HINT}},
     {"도움말(&H)", {ID_APP_ABOUT}},
 };
 
@@ -211,6 +214,13 @@ void CMainFrame::createActions() {
             QSettings().setValue(QString::fromUtf8(option.key), on);
         });
     }
+    // A.I 3: the hint, and what the computer is doing in the message pane.
+    connect(Action(ID_VIEW_HINT), &QAction::triggered, m_pView, &CDuvoView::OnHint);
+    connect(m_pView, &CDuvoView::busyChanged, this, [this] {
+        if (m_nMenusOpen == 0) {
+            SetMessageText(QString());
+        }
+    });
 }
 
 void CMainFrame::createMenus() {
@@ -309,7 +319,8 @@ void CMainFrame::SetMessageText(const QString& text) {
     if (!text.isEmpty() || m_nMenusOpen > 0) {
         m_pMessagePane->setText(text);
     } else {
-        m_pMessagePane->setText(QString::fromUtf8(kIdleMessage));
+        const QString busy = m_pView->BusyText();
+        m_pMessagePane->setText(busy.isEmpty() ? QString::fromUtf8(kIdleMessage) : busy);
     }
 }
 
@@ -437,6 +448,7 @@ void CMainFrame::FitFrameToInitialSize() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_pView->StopSearch();
     writeSettings();
     event->accept();
 }

@@ -31,7 +31,8 @@ public:
     QAction* Action(int id) const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
 
-    // The message pane: a prompt, or "준비완료" when idle.
+    // The message pane: a prompt, or "준비완료" when idle (what the computer
+    // is doing while it thinks).
     QString GetMessageText() const;
     // The game pane, left of the key indicators: whose turn, or the result.
     QString GetGameText() const;

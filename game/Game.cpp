@@ -71,6 +71,7 @@ void CGame::NewGame(const GameSettings& settings) {
 }
 
 void CGame::NewGame() {
+    CancelReply();
     StopReplay();
     m_bPlaying = 1;
     m_observer->OnBoardReset();
@@ -96,7 +97,7 @@ void CGame::NewGame() {
 }
 
 bool CGame::OnCellClicked(int nCol, int nRow) {
-    if (m_bReplay || !m_bPlaying) {
+    if (m_bReplay || !m_bPlaying || m_bReplyPending) {
         return false;
     }
     m_nCol = nCol;
@@ -120,10 +121,44 @@ bool CGame::OnCellClicked(int nCol, int nRow) {
 }
 
 void CGame::ComputerReplies() {
-    if (ComputerMove() && PlaceStone(m_nCol, m_nRow, OppositeColour(m_nTurn)) == 0 &&
-        !BoardHasEmptyCell()) {
+    if (ComputerPlayerOf(m_settings).kind == AiPlayerKind::Ai3) {
+        AskForReply();
+        return;
+    }
+    if (ComputerMove()) {
+        PlaceComputerStone();
+    }
+}
+
+void CGame::PlaceComputerStone() {
+    if (PlaceStone(m_nCol, m_nRow, OppositeColour(m_nTurn)) == 0 && !BoardHasEmptyCell()) {
         EndInDraw(GameMessage::BoardFull);
     }
+}
+
+void CGame::AskForReply() {
+    m_bReplyPending = true;
+    m_observer->OnReplyWanted(++m_nReplyTicket, OppositeColour(m_nTurn));
+}
+
+void CGame::CancelReply() {
+    if (!m_bReplyPending) {
+        return;
+    }
+    m_bReplyPending = false;
+    ++m_nReplyTicket;
+    m_observer->OnReplyCancelled();
+}
+
+bool CGame::PlaceReply(int nTicket, int nCol, int nRow) {
+    if (!m_bReplyPending || nTicket != m_nReplyTicket || GetCell(nCol, nRow) != CELL_EMPTY) {
+        return false;
+    }
+    m_bReplyPending = false;
+    m_nCol = nCol;
+    m_nRow = nRow;
+    PlaceComputerStone();
+    return true;
 }
 
 int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
@@ -221,6 +256,7 @@ void CGame::RemoveLastMove() {
 }
 
 void CGame::OnTakeBack() {
+    CancelReply();
     std::vector<SgfMove> taken;
     for (size_t i = m_moves.size() >= 2 ? m_moves.size() - 2 : 0; i < m_moves.size(); ++i) {
         const MoveRecord& move = m_moves[i];
@@ -252,7 +288,7 @@ void CGame::EndInDraw(GameMessage message) {
 }
 
 void CGame::OnReplay() {
-    if (m_nMoves == 0) {
+    if (m_nMoves == 0 || m_bReplyPending) {
         return;
     }
     if (m_bReplay) {
@@ -418,6 +454,7 @@ std::vector<int> CGame::CurrentState(int nSideToMove) const {
 }
 
 void CGame::OnRedo() {
+    CancelReply();
     StopReplay();
     if (m_redo.empty()) {
         return;
@@ -438,6 +475,7 @@ void CGame::OnRedo() {
 
 void CGame::LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves,
                      int nTurn, bool bPlaying) {
+    CancelReply();
     StopReplay();
     m_observer->OnBoardReset();
     ClearBoard();

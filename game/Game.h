@@ -11,6 +11,8 @@
 #include "game/Sgf.h"
 
 // The computer players a person can choose, in the setup dialog's order.
+// "A.I 3" replies later: the game asks its observer for the stone (see
+// CGame::IsReplyPending); the other two answer at once.
 struct ComputerPlayer {
     const char* name;
     AiPlayerKind kind;
@@ -70,6 +72,12 @@ public:
     virtual void OnReplayStone(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}
     // The replay ends: stop the timer. A full redraw follows.
     virtual void OnReplayStopped() {}
+    // The computer's reply is to come from outside the game flow: find the
+    // stone of nColour for the game as it is now and hand it to
+    // CGame::PlaceReply with the ticket.
+    virtual void OnReplyWanted(int /*nTicket*/, int /*nColour*/) {}
+    // The reply asked for will not be placed any more: stop looking for it.
+    virtual void OnReplyCancelled() {}
 };
 
 // One answer of a player in a computer game. A fault or a time-out loses the
@@ -142,6 +150,8 @@ struct GameResult {
 // take-backs never move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
 // The redo list holds what take-backs removed since the last stone was
 // placed, the latest take-back last.
+// While a reply is pending, the game is on and not replayed, and the last
+// stone of the history is the person's.
 class CGame {
 public:
     explicit CGame(CGameObserver* observer = nullptr);
@@ -185,6 +195,15 @@ public:
     // the moves, with the side to move; the rules have been checked.
     void LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves, int nTurn,
                   bool bPlaying);
+
+    // Whether the computer owes its reply to the person's last stone; until
+    // it comes, clicks and replays are ignored. A new game or a take-back
+    // cancels it.
+    bool IsReplyPending() const { return m_bReplyPending; }
+    // Places the reply asked for with the ticket, as ComputerMove's answer
+    // would be placed. False, with nothing placed, when that request is no
+    // longer pending or the cell is not empty.
+    bool PlaceReply(int nTicket, int nCol, int nRow);
 
     // Starts a replay, or stops a running one.
     void OnReplay();
@@ -240,6 +259,9 @@ private:
     void EndInDraw(GameMessage message);
     void Tell(GameMessage message);
     std::vector<int> CurrentState(int nSideToMove) const;
+    void PlaceComputerStone();
+    void AskForReply();
+    void CancelReply();
 
     std::vector<MoveRecord> m_opening;
     CGameObserver m_silent;
@@ -252,4 +274,8 @@ private:
     int m_nComputerRequests = 0;
     int m_nMaxRequests = kMaxRequests;
     std::vector<std::vector<SgfMove>> m_redo;
+    // A reply asked of the observer; each request and each cancel takes a
+    // new ticket, so that an answer to an older one is known.
+    bool m_bReplyPending = false;
+    int m_nReplyTicket = 0;
 };

@@ -35,11 +35,18 @@ public:
         events.push_back((colour == CELL_BLACK ? "replay black " : "replay white ") + Pos(c, r));
     }
     void OnReplayStopped() override { events.push_back("replay stop"); }
+    void OnReplyWanted(int ticket, int colour) override {
+        lastTicket = ticket;
+        events.push_back((colour == CELL_BLACK ? "black wanted " : "white wanted ") +
+                         std::to_string(ticket));
+    }
+    void OnReplyCancelled() override { events.push_back("reply cancelled"); }
 
     static std::string Pos(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
 
     std::vector<std::string> events;
     std::vector<GameMessage> messages;
+    int lastTicket = 0;
 };
 
 class GameTest : public ::testing::Test {
@@ -504,6 +511,65 @@ TEST_F(GameTest, AiWarThatCyclesEndsInADraw) {
     // The repeated black stone is the one the take-back removed.
     const std::string repeated = events[n - 2];
     EXPECT_EQ(std::count(events.begin(), events.end(), repeated), 2);
+}
+
+// "A.I 3" replies from outside the game flow: the game asks its observer and
+// waits, and places an answer only while the request it was given for is
+// still open.
+TEST_F(GameTest, AnOutsideReplyIsPlacedOnlyWhileItsRequestIsOpen) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(CGame&);
+        bool placed;
+    };
+    const Case cases[] = {
+        {"nothing", [](CGame&) {}, true},
+        {"a click", [](CGame& g) { EXPECT_FALSE(g.OnCellClicked(0, 0)); }, true},
+        {"a replay", [](CGame& g) { g.OnReplay(); }, true},
+        {"a take-back", [](CGame& g) { g.OnTakeBack(); }, false},
+        {"a new game", [](CGame& g) { g.NewGame(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.NewGame(GameSettings{1, 1, 2});
+        log.events.clear();
+        EXPECT_TRUE(game.OnCellClicked(9, 9));
+        EXPECT_EQ(log.events, (std::vector<std::string>{
+                                  "black 9,9", "white wanted " + std::to_string(log.lastTicket)}));
+        EXPECT_TRUE(game.IsReplyPending());
+        EXPECT_EQ(game.m_nMoves, 1);
+        c.meanwhile(game);
+        EXPECT_FALSE(game.m_bReplay);
+        EXPECT_EQ(game.IsReplyPending(), c.placed);
+        EXPECT_EQ(game.PlaceReply(log.lastTicket, 10, 10), c.placed);
+        EXPECT_FALSE(game.IsReplyPending());
+        EXPECT_EQ(GetCell(10, 10), c.placed ? CELL_WHITE : CELL_EMPTY);
+        EXPECT_EQ(GetCell(0, 0), CELL_EMPTY);
+        EXPECT_EQ(game.m_nMoves, c.placed ? 2 : 0);
+        EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "reply cancelled"),
+                  c.placed ? 0 : 1);
+        ExpectHistoryMatchesBoard();
+    }
+}
+
+TEST_F(GameTest, AnOutsideReplyForAnEarlierRequestOrAnOccupiedCellIsDropped) {
+    game.NewGame(GameSettings{1, 1, 2});
+    game.OnCellClicked(9, 9);
+    const int first = log.lastTicket;
+    game.OnTakeBack();
+    game.OnCellClicked(8, 8);
+    EXPECT_NE(log.lastTicket, first);
+    EXPECT_FALSE(game.PlaceReply(first, 10, 10));
+    EXPECT_FALSE(game.PlaceReply(log.lastTicket, 8, 8));
+    EXPECT_TRUE(game.IsReplyPending());
+    EXPECT_EQ(GetCell(10, 10), CELL_EMPTY);
+    EXPECT_TRUE(game.PlaceReply(log.lastTicket, 7, 7));
+    EXPECT_EQ(GetCell(7, 7), CELL_WHITE);
+    EXPECT_EQ(game.m_nCol * 19 + game.m_nRow, 7 * 19 + 7);
+    // The game goes on from the reply: the next click asks again.
+    game.OnCellClicked(6, 6);
+    EXPECT_TRUE(game.IsReplyPending());
+    ExpectHistoryMatchesBoard();
 }
 
 }  // namespace

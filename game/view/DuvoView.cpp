@@ -1,9 +1,11 @@
 #include "game/view/DuvoView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include "app/QtDrawContext.h"
@@ -59,6 +61,14 @@ QImage Scaled(const QImage& image, qreal ratio) {
     return scaled;
 }
 
+constexpr const char* kThinkingText = "컴퓨터가 생각하는 중입니다...";
+constexpr const char* kHintSearchText = "힌트를 찾는 중입니다...";
+constexpr const char* kNoHintInReplay = "다시보기 중에는 힌트가 없습니다.";
+constexpr const char* kNoHintAfterEnd = "끝난 게임에는 힌트가 없습니다.";
+// How often a reply that came during a modal window tries again.
+constexpr int kDeferredReplyRetryMs = 100;
+constexpr int kHintRadius = 7;
+
 }  // namespace
 
 CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
@@ -76,9 +86,11 @@ CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
         viewport()->update();
     });
     UpdateScrollBars();
+    connect(&m_ai3, &CAi3Worker::moveFound, this, &CDuvoView::OnAi3Move);
 }
 
 CDuvoView::~CDuvoView() {
+    m_ai3.Stop();
     m_game.SetObserver(nullptr);
     if (m_nTimerID) {
         killTimer(m_nTimerID);
@@ -227,6 +239,7 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
     if (m_bCoordinates) {
         DrawCoordinates(painter);
     }
+    DrawHint(painter);
 }
 
 void CDuvoView::DrawSharpBoard(QPainter& painter, qreal ratio) {
@@ -552,6 +565,7 @@ void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
 }
 
 void CDuvoView::OnBoardReset() {
+    ForgetHint();
     LoadBoardPicture();
     m_dibBlack.LoadBitResource(IDB_BLACK_STONE);
     m_dibWhite.LoadBitResource(IDB_WHITE_STONE);
@@ -570,6 +584,7 @@ void CDuvoView::OnOpeningStone(int nCol, int nRow) {
 }
 
 void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
+    ForgetHint();
     DrawStone(nCol, nRow, nColour);
     // Around the stone's square: one pixel wider than a cell on each side.
     m_moveFrame = QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
@@ -597,6 +612,7 @@ void CDuvoView::OnMessage(GameMessage message, const char* text) {
 }
 
 void CDuvoView::OnRedrawStones() {
+    ForgetHint();
     RedrawStones();
 }
 
@@ -606,6 +622,7 @@ void CDuvoView::OnInvalidate() {
 }
 
 void CDuvoView::OnReplayStarted() {
+    ForgetHint();
     m_nTimerID = startTimer(kReplayPeriodMs, Qt::PreciseTimer);
     LoadBoardPicture();
     // The stones outside the history are there from the first step on.
@@ -630,4 +647,102 @@ void CDuvoView::OnReplayStopped() {
     }
     emit replayStateChanged();
     emit statusChanged();
+}
+
+// A.I 3: the pending reply and the hint.
+
+QString CDuvoView::BusyText() const {
+    if (m_game.IsReplyPending()) {
+        return QString::fromUtf8(kThinkingText);
+    }
+    if (m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint) {
+        return QString::fromUtf8(kHintSearchText);
+    }
+    return {};
+}
+
+void CDuvoView::OnReplyWanted(int nTicket, int nColour) {
+    m_ai3.Start(CAi3Worker::Purpose::Reply, nTicket, m_game, nColour);
+    emit busyChanged();
+}
+
+void CDuvoView::OnReplyCancelled() {
+    m_ai3.Stop();
+    m_deferredReply.reset();
+    emit busyChanged();
+}
+
+void CDuvoView::OnHint() {
+    if (m_game.m_bReplay) {
+        emit notice(QString::fromUtf8(kNoHintInReplay));
+        return;
+    }
+    if (!m_game.m_bPlaying) {
+        emit notice(QString::fromUtf8(kNoHintAfterEnd));
+        return;
+    }
+    if (m_game.IsReplyPending() || !BusyText().isEmpty()) {
+        return;
+    }
+    m_ai3.Start(CAi3Worker::Purpose::Hint, m_nPosition, m_game, m_game.m_nTurn);
+    emit busyChanged();
+}
+
+void CDuvoView::OnAi3Move(CAi3Worker::Purpose purpose, int nTicket, int nCol, int nRow) {
+    if (purpose == CAi3Worker::Purpose::Hint) {
+        if (nTicket == m_nPosition && GetCell(nCol, nRow) == CELL_EMPTY) {
+            m_hint = QPoint(nCol, nRow);
+            viewport()->update();
+        }
+        emit busyChanged();
+        return;
+    }
+    m_deferredReply = DeferredReply{nTicket, nCol, nRow};
+    PlaceDeferredReply();
+}
+
+void CDuvoView::PlaceDeferredReply() {
+    if (!m_deferredReply) {
+        return;
+    }
+    // A stone and its message box behind a dialog would be a move the
+    // player did not see; the reply waits until the dialog has closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kDeferredReplyRetryMs, this, &CDuvoView::PlaceDeferredReply);
+        return;
+    }
+    const DeferredReply reply = *m_deferredReply;
+    m_deferredReply.reset();
+    m_game.PlaceReply(reply.nTicket, reply.nCol, reply.nRow);
+    emit busyChanged();
+}
+
+void CDuvoView::ForgetHint() {
+    ++m_nPosition;
+    const bool searching =
+        m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint;
+    if (searching) {
+        m_ai3.Stop();
+    }
+    if (m_hint.x() >= 0) {
+        m_hint = QPoint(-1, -1);
+        viewport()->update();
+    }
+    if (searching) {
+        emit busyChanged();
+    }
+}
+
+void CDuvoView::DrawHint(QPainter& painter) const {
+    if (m_hint.x() < 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kHintColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    const QPoint middle(StoneMiddleX(m_hint.x()), StoneMiddleY(m_hint.y()));
+    painter.drawEllipse(middle, kHintRadius, kHintRadius);
+    painter.drawPoint(middle);
+    painter.restore();
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/Game.h"
 #include "game/GameRecord.h"
+#include "game/view/Ai3Worker.h"
 #include "image/DIB.h"
 
 class CDrawContext;
@@ -20,14 +23,19 @@ class QPainter;
 // The board view: a scrolling window that shows the board picture, with the
 // stones drawn into it, in a 400 x 400 scrolling area (BoardGeometry.h),
 // centred when the window is larger, and turns left clicks into cells for
-// the game. The
-// rules live in m_game; the view draws what the game tells it. A placed
-// stone is shown at once, before the game goes on, with a red frame around
-// it; the frame stays until the game next repaints or rebuilds the picture.
+// the game. The rules live in m_game; the view draws what the game tells
+// it. A placed stone is shown at once, before the game goes on, with a red
+// frame around it; the frame stays until the game next repaints or rebuilds
+// the picture.
 //
 // The board picture is the truth of what is shown; at a device pixel ratio
 // other than 1 the screen is composed again from the built-in pictures,
 // smoothly scaled, with the stones the picture holds (m_drawnStones).
+//
+// "A.I 3" thinks on m_ai3's thread: the game's pending reply and the hint
+// are searched there and come back through the event loop. A hint is kept
+// for the position it was asked in only; any stone, take-back, redraw or new
+// game forgets it (m_nPosition counts those changes).
 class CDuvoView : public QAbstractScrollArea, private CGameObserver {
     Q_OBJECT
 public:
@@ -87,11 +95,27 @@ public:
     // The band around the board that holds the coordinates.
     static constexpr int kCoordinateMargin = 16;
 
+    // 보기 → 힌트: marks A.I 3's move for the side to move, once found.
+    void OnHint();
+    // The marked crossing; (-1, -1) when none is shown.
+    QPoint HintCell() const { return m_hint; }
+    // What the computer is doing, for the message pane; empty when idle.
+    QString BusyText() const;
+    // Stops the search under way, for the window closing; the game keeps
+    // waiting for its reply.
+    void StopSearch() { m_ai3.Stop(); }
+    // The budget of every A.I 3 search.
+    void SetAi3Limits(const Ai3Limits& limits) { m_ai3.SetLimits(limits); }
+    // The ring around the hinted crossing.
+    static constexpr QColor kHintColour{0, 160, 255};
+
 signals:
     void replayStateChanged();
     void aiWarStateChanged();
     void statusChanged();
-    // A line for the message pane, such as why a click did nothing.
+    // BusyText has changed.
+    void busyChanged();
+    // A line for the message pane, such as why a click or a hint did nothing.
     void notice(const QString& text);
 
 protected:
@@ -117,6 +141,13 @@ private:
     void OnReplayStarted() override;
     void OnReplayStone(int nCol, int nRow, int nColour) override;
     void OnReplayStopped() override;
+    void OnReplyWanted(int nTicket, int nColour) override;
+    void OnReplyCancelled() override;
+
+    void OnAi3Move(CAi3Worker::Purpose purpose, int nTicket, int nCol, int nRow);
+    void PlaceDeferredReply();
+    void ForgetHint();
+    void DrawHint(QPainter& painter) const;
 
     GameSettings CurrentSettings() const;
     void LoadRecordedGame(const RecordedGame& recorded);
@@ -168,4 +199,15 @@ private:
     QTimer m_flashTimer;
     bool m_bMoveNumbers = false;
     bool m_bCoordinates = false;
+
+    CAi3Worker m_ai3;
+    QPoint m_hint{-1, -1};
+    int m_nPosition = 0;
+    // A reply that came while a modal window was up; placed once it closes.
+    struct DeferredReply {
+        int nTicket;
+        int nCol;
+        int nRow;
+    };
+    std::optional<DeferredReply> m_deferredReply;
 };

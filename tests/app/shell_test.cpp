@@ -150,6 +150,8 @@ private slots:
             << QStringList{"IDC_PLAY_TWO"} << -1 << "IDCANCEL" << 0 << 1 << 0 << 2;
         QTest::newRow("A.I 2, Cancel") << QStringList{} << 1 << "IDCANCEL" << 1 << 1 << 0 << 2;
         QTest::newRow("A.I 2, OK") << QStringList{} << 1 << "IDOK" << 1 << 1 << 1 << 2;
+        QTest::newRow("A.I 3, OK") << QStringList{} << 2 << "IDOK" << 1 << 1 << 2 << 2;
+        QTest::newRow("A.I 3, Cancel") << QStringList{} << 2 << "IDCANCEL" << 1 << 1 << 0 << 2;
         QTest::newRow("two players, white")
             << QStringList{"IDC_PLAY_TWO", "IDC_STONE_WHITE"} << -1 << "IDOK" << 0 << 0 << 0 << 1;
         QTest::newRow("two, then alone")

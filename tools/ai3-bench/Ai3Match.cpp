@@ -137,6 +137,14 @@ CAi3Search::Options Without(const std::string& technique) {
     } else if (technique == "vcf") {
         options.vcf = false;
         options.vct = false;
+    } else if (technique == "branch") {
+        options.maxBranch = 0;
+    } else if (technique == "lmr") {
+        options.lmr = false;
+    } else if (technique == "defend") {
+        options.defend = false;
+    } else if (technique == "treedefend") {
+        options.defendInTree = false;
     } else if (technique == "leafvcf") {
         options.leafVcfDepth = 0;
     }

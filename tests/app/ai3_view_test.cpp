@@ -1,0 +1,262 @@
+#include <QAction>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include "ai/Ai3Search.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "game/view/Ai3Worker.h"
+#include "game/view/BoardGeometry.h"
+#include "game/view/DuvoDoc.h"
+#include "game/view/DuvoView.h"
+#include "platform/Random.h"
+#include "support/RecordingHooks.h"
+
+namespace {
+
+constexpr int kAi3 = 2;  // m_nAi of "A.I 3"
+// A node budget, so that every search gives the same move on any machine.
+constexpr Ai3Limits kTestLimits{20000, 0, size_t{1} << 20, 0};
+// No budget at all: the search runs until it is stopped.
+constexpr Ai3Limits kEndlessLimits{0, 0, size_t{1} << 20, 0};
+
+const QString kThinking = QStringLiteral("컴퓨터가 생각하는 중입니다...");
+
+// Every opening stone on (7, 7).
+class CFixedOpening final : public CScopedRandomSource {
+public:
+    void Seed() override {}
+    int Below(int /*n*/) override { return 3; }
+};
+
+QPoint PointOf(int nCol, int nRow) {
+    return QPoint(StoneMiddleX(nCol), StoneMiddleY(nRow));
+}
+
+std::vector<unsigned char> BoardNow() {
+    return std::vector<unsigned char>(std::begin(g_board), std::end(g_board));
+}
+
+// Whether the hint's colour is in the square of the crossing on the screen.
+bool HintShownAt(CDuvoView& view, int nCol, int nRow) {
+    const QImage shown = view.viewport()->grab().toImage();
+    for (int x = CellLeft(nCol); x < CellLeft(nCol) + kCellPitch; ++x) {
+        for (int y = CellTop(nRow); y < CellTop(nRow) + kCellPitch; ++y) {
+            if (shown.pixelColor(x, y) == CDuvoView::kHintColour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A.I 3 in the window: its reply and the hint are searched off the UI thread
+// and arrive through the event loop.
+class Ai3ViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    void StartFrame(GameSettings settings, const Ai3Limits& limits = kTestLimits) {
+        m_doc = std::make_unique<CDuvoDoc>();
+        m_doc->m_settings = settings;
+        m_frame = std::make_unique<CMainFrame>(m_doc.get());
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        View().SetAi3Limits(limits);
+        View().OnInitialUpdate();
+    }
+    CDuvoView& View() { return *m_frame->GetActiveView(); }
+    CGame& Game() { return View().GetGame(); }
+    void ClickCell(int nCol, int nRow) {
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, PointOf(nCol, nRow));
+    }
+    // A few passes of the event loop, long enough for a late answer to come.
+    static void LetLateAnswersArrive() {
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(20);
+        }
+    }
+
+    std::unique_ptr<CRecordingHooks> m_hooks;
+    CFixedOpening m_opening;
+    std::unique_ptr<CDuvoDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+
+private slots:
+    // Closing the window writes its settings: keep them out of the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { m_hooks = std::make_unique<CRecordingHooks>(); }
+    void cleanup() {
+        m_frame.reset();
+        m_doc.reset();
+        m_hooks.reset();
+    }
+
+    void replyComesThroughTheEventLoop_data() {
+        QTest::addColumn<int>("black");
+        QTest::newRow("person black") << 1;
+        QTest::newRow("person white, after the opening stone") << 0;
+    }
+    void replyComesThroughTheEventLoop() {
+        QFETCH(int, black);
+        StartFrame({1, black, kAi3});
+        const int person = black ? CELL_BLACK : CELL_WHITE;
+        const int computer = OppositeColour(person);
+        QCOMPARE(GetCell(7, 7), black ? int(CELL_EMPTY) : int(CELL_BLACK));
+        const QPoint cells[] = {{9, 9}, {8, 10}};
+        for (const QPoint cell : cells) {
+            const std::vector<Ai3Stone> before = Ai3StonesOf(Game());
+            ClickCell(cell.x(), cell.y());
+            // The click has returned before the reply: the search runs
+            // elsewhere and its answer waits for the event loop.
+            QCOMPARE(GetCell(cell.x(), cell.y()), person);
+            QVERIFY(Game().IsReplyPending());
+            QCOMPARE(m_frame->GetMessageText(), kThinking);
+            const int moves = Game().m_nMoves;
+            ClickCell(0, 0);  // ignored while it thinks
+            QCOMPARE(Game().m_nMoves, moves);
+            QCOMPARE(GetCell(0, 0), int(CELL_EMPTY));
+
+            QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+            QCOMPARE(Game().m_nMoves, moves + 1);
+            const MoveRecord reply = Game().m_moves.back();
+            QCOMPARE(reply.nPrev, int(CELL_EMPTY));
+            QCOMPARE(GetCell(reply.nCol, reply.nRow), computer);
+            // A.I 3's own answer on the same stones, and not a refused one.
+            std::vector<Ai3Stone> stones = before;
+            stones.push_back(Ai3Stone{cell.x(), cell.y(), person});
+            const AiMove expected = Ai3ChooseMove(stones, computer, kTestLimits);
+            QCOMPARE(QPoint(reply.nCol, reply.nRow), QPoint(expected.nCol, expected.nRow));
+            QCOMPARE(m_hooks->messages, std::vector<std::string>{});
+            QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
+        }
+    }
+
+    void stoppedWhileThinking_data() {
+        QTest::addColumn<int>("command");  // a menu command, or 0: the window closes
+        QTest::addColumn<int>("movesAfter");
+        QTest::newRow("take-back") << ID_GAME_UNDO << 0;
+        QTest::newRow("new game") << ID_FILE_NEW << 0;
+        QTest::newRow("closing the window") << 0 << 1;
+    }
+    void stoppedWhileThinking() {
+        QFETCH(int, command);
+        QFETCH(int, movesAfter);
+        StartFrame({1, 1, kAi3}, kEndlessLimits);
+        if (command == ID_FILE_NEW) {
+            // The application's new game, without its setup dialog.
+            connect(m_frame->Action(ID_FILE_NEW), &QAction::triggered, &View(),
+                    &CDuvoView::OnInitialUpdate);
+        }
+        ClickCell(9, 9);
+        QVERIFY(Game().IsReplyPending());
+        QTest::qWait(20);  // the search is under way
+        if (command) {
+            m_frame->Action(command)->trigger();
+            QVERIFY(!Game().IsReplyPending());
+            QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
+        } else {
+            m_frame->close();
+        }
+        LetLateAnswersArrive();
+        QCOMPARE(Game().m_nMoves, movesAfter);
+        const auto stones = std::count_if(std::begin(g_board), std::end(g_board),
+                                          [](unsigned char cell) { return cell != CELL_EMPTY; });
+        QCOMPARE(int(stones), movesAfter);
+        if (command) {
+            // The game goes on: the next click is answered.
+            View().SetAi3Limits(kTestLimits);
+            ClickCell(5, 5);
+            QTRY_COMPARE_WITH_TIMEOUT(Game().m_nMoves, 2, 60000);
+        }
+    }
+
+    void hintMarksACrossingAndPlaysNothing_data() {
+        QTest::addColumn<int>("solo");
+        QTest::addColumn<int>("ai");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("forgetWith");  // 0: a stone
+        QTest::newRow("two players, the next stone") << 0 << 0 << 3 << 0;
+        QTest::newRow("against A.I 1, take-back") << 1 << 0 << 1 << ID_GAME_UNDO;
+        QTest::newRow("against A.I 3, new game") << 1 << kAi3 << 1 << ID_FILE_NEW;
+    }
+    void hintMarksACrossingAndPlaysNothing() {
+        QFETCH(int, solo);
+        QFETCH(int, ai);
+        QFETCH(int, clicks);
+        QFETCH(int, forgetWith);
+        StartFrame({solo, 1, ai});
+        connect(m_frame->Action(ID_FILE_NEW), &QAction::triggered, &View(),
+                &CDuvoView::OnInitialUpdate);
+        for (int i = 0; i < clicks; ++i) {
+            ClickCell(9 + i, 9);
+            QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        }
+        const std::vector<MoveRecord> history = Game().m_moves;
+        const std::vector<unsigned char> board = BoardNow();
+        const std::vector<Ai3Stone> stones = Ai3StonesOf(Game());
+
+        QTest::keyClick(m_frame.get(), Qt::Key_H);
+        QCOMPARE(View().HintCell(), QPoint(-1, -1));  // not found yet
+        QTRY_VERIFY_WITH_TIMEOUT(View().HintCell() != QPoint(-1, -1), 60000);
+        const QPoint hint = View().HintCell();
+        const AiMove expected = Ai3ChooseMove(stones, Game().m_nTurn, kTestLimits);
+        QCOMPARE(hint, QPoint(expected.nCol, expected.nRow));
+        QCOMPARE(GetCell(hint.x(), hint.y()), int(CELL_EMPTY));
+        QVERIFY(HintShownAt(View(), hint.x(), hint.y()));
+        QCOMPARE(Game().m_nMoves, int(history.size()));
+        QVERIFY(BoardNow() == board);
+        QVERIFY(!Game().IsReplyPending());
+
+        if (forgetWith) {
+            m_frame->Action(forgetWith)->trigger();
+        } else {
+            ClickCell(hint.x() == 0 ? 1 : 0, 0);
+        }
+        QCOMPARE(View().HintCell(), QPoint(-1, -1));
+        QVERIFY(!HintShownAt(View(), hint.x(), hint.y()));
+    }
+
+    void noHintWhenThereIsNothingToPlay_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("replay") << "replay"
+                                << "다시보기 중에는 힌트가 없습니다.";
+        QTest::newRow("after a win") << "won"
+                                     << "끝난 게임에는 힌트가 없습니다.";
+    }
+    void noHintWhenThereIsNothingToPlay() {
+        QFETCH(QString, state);
+        QFETCH(QString, notice);
+        StartFrame({0, 1, 0});
+        for (int i = 0; i < 5; ++i) {
+            ClickCell(i, 0);
+            if (i < 4) {
+                ClickCell(i, 2);
+            }
+        }
+        if (state == "replay") {
+            Game().OnTakeBack();
+            View().OnReplay();
+            QVERIFY(Game().m_bReplay);
+        } else {
+            QVERIFY(!Game().m_bPlaying);
+        }
+        const int moves = Game().m_nMoves;
+        QSignalSpy busy(&View(), &CDuvoView::busyChanged);
+        m_frame->Action(ID_VIEW_HINT)->trigger();
+        QCOMPARE(m_frame->GetMessageText(), notice);
+        LetLateAnswersArrive();
+        QCOMPARE(busy.count(), 0);
+        QCOMPARE(View().HintCell(), QPoint(-1, -1));
+        QCOMPARE(Game().m_nMoves, moves);
+    }
+};
+
+QTEST_MAIN(Ai3ViewTest)
+#include "ai3_view_test.moc"
