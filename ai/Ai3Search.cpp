@@ -113,7 +113,8 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
 // The side to move at the root never plays a refused stone, so the search
 // must not count on it doing so later.
 bool CAi3Search::MayRefuse(int colour) const {
-    return m_pos.Rules().refuseDoubleThree && (colour != m_rootColour || m_options.ownRefusals);
+    return m_pos.Rules().refuseDoubleThree &&
+           (colour == m_rootColour ? m_options.ownRefusals : m_options.opponentRefusals);
 }
 
 bool CAi3Search::CanRefuse(int colour) {
@@ -537,10 +538,11 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     };
 
     // The root moves: every empty cell that is not refused, the cells near
-    // the stones first; a refused stone only when nothing else is left.
+    // the stones first; a refused stone only when nothing else is left. A
+    // move the opponent vetoed here before draws at best.
     std::vector<Move> root;
     std::vector<int> refused;
-    std::vector<int> avoided;
+    std::vector<char> capped(BOARD_CELLS, 0);
     for (int pass = 0; pass < 2 && root.empty(); ++pass) {
         for (int cell = 0; cell < BOARD_CELLS; ++cell) {
             if (m_pos.At(cell) != CELL_EMPTY || (pass == 0 && m_pos.Near(cell) == 0)) {
@@ -548,9 +550,8 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             }
             if (m_pos.IsRefused(cell, colour)) {
                 refused.push_back(cell);
-            } else if (std::find(avoid.begin(), avoid.end(), cell) != avoid.end()) {
-                avoided.push_back(cell);
             } else {
+                capped[cell] = std::find(avoid.begin(), avoid.end(), cell) != avoid.end();
                 root.push_back({cell, ScoreCell(cell, colour)});
             }
         }
@@ -559,37 +560,18 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         root = {{CellIndex(9, 9), 0}};
     }
     if (root.empty()) {
-        for (int cell : avoided) {
-            root.push_back({cell, ScoreCell(cell, colour)});
-        }
-    }
-    if (root.empty()) {
         return finish(refused.empty() ? -1 : refused.front());
     }
-    std::sort(root.begin(), root.end(), [](const Move& a, const Move& b) {
+    std::sort(root.begin(), root.end(), [&capped](const Move& a, const Move& b) {
+        if (capped[a.cell] != capped[b.cell]) {
+            return capped[b.cell] != 0;
+        }
         return a.score != b.score ? a.score > b.score : a.cell < b.cell;
     });
     if (root.size() == 1) {
         return finish(root[0].cell);
     }
-    // After a move that leaves the opponent's refused stone refused, the
-    // opponent can play it again and draw.
     const int other = OppositeColour(colour);
-    const int refusedCell = hints.opponentRefused;
-    const auto keepsRefusal = [&](int cell) {
-        if (refusedCell < 0 || refusedCell >= BOARD_CELLS || cell == refusedCell ||
-            m_pos.At(refusedCell) != CELL_EMPTY || !m_pos.Rules().refuseDoubleThree) {
-            return false;
-        }
-        m_pos.Make(cell, colour);
-        const bool keeps = m_pos.IsRefused(refusedCell, other);
-        m_pos.Unmake();
-        return keeps;
-    };
-    std::vector<char> capped(BOARD_CELLS, 0);
-    for (const Move& m : root) {
-        capped[m.cell] = keepsRefusal(m.cell);
-    }
     const auto isRoot = [&](int cell) {
         return std::any_of(root.begin(), root.end(),
                            [cell](const Move& m) { return m.cell == cell; });
@@ -661,7 +643,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
                 break;
             }
             if (capped[m]) {
-                score = std::min(score, 0);
+                score = std::min(score, -m_options.contempt);
             }
             if (score > iterationScore) {
                 iterationScore = score;

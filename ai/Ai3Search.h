@@ -34,12 +34,11 @@ inline constexpr int kAi3Win = 30000;
 inline constexpr int kAi3WinBound = kAi3Win - 1000;
 
 // What the game knows beyond the board: root moves that the opponent answered
-// with a refused stone in this very state (playing one again repeats the
-// state), and the opponent's refused stone of the last turn, which it may
-// play again and draw.
+// with a refused stone in this very state. Playing one again repeats the
+// state, and the opponent may give the same answer and draw; any other move
+// is a new state, where a refused answer only takes that move back.
 struct Ai3RootHints {
     std::vector<int> avoid;
-    int opponentRefused = -1;
 };
 
 class CAi3Search {
@@ -67,6 +66,13 @@ public:
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;
+        // Whether the search counts on the opponent answering a threat with a
+        // refused stone, which takes the threat back; otherwise the root
+        // learns of such an answer only when it comes (Ai3RootHints).
+        bool opponentRefusals = true;
+        // What repeating a move the opponent vetoed, a sure draw, is worth
+        // below an even position.
+        int contempt = 1000;
     };
     Options m_options;
 

@@ -405,14 +405,9 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
     if (kind == AiPlayerKind::Ai3) {
-        Ai3RootHints hints;
-        // The current cell is empty when the opponent's last stone was refused.
-        if (GetCell(nCol, nRow) == CELL_EMPTY) {
-            hints.opponentRefused = CellIndex(nCol, nRow);
-        }
         const Ai3Limits limits;
         CAi3Search search(limits.hashBytes);
-        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits, nullptr, hints);
+        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits);
     }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);

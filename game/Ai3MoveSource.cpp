@@ -38,15 +38,7 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
     }
 
     Ai3RootHints hints;
-    hints.avoid = game.RefusedCells(nColour);
-    // The current cell is empty when the opponent's last stone was refused.
-    const int current = CellIndex(game.m_nCol, game.m_nRow);
-    const bool bTaken = std::none_of(stones.begin(), stones.end(), [&](const Ai3Stone& stone) {
-        return CellIndex(stone.col, stone.row) == current;
-    });
-    if (bTaken && !game.GetMoves().empty()) {
-        hints.opponentRefused = current;
-    }
+    hints.avoid = game.VetoedCells(nColour);
     const AiMove move = m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour,
                                          m_limits, nullptr, hints);
     PlayerAnswer answer;

@@ -8,11 +8,11 @@
 #include "game/Game.h"
 
 // "A.I 3" as a side of a computer game. It searches a position built from the
-// game's opening stones and history, never g_board, and is told the stones
-// of its own that the game refused in the state it is asked in (answering one
-// again would draw) and the opponent's stone refused just before. Each game
-// starts with fresh tables, so that at a node budget the same game gives the
-// same moves whatever came before it.
+// game's opening stones and history, never g_board, and is told which of its
+// moves the opponent answered with a refused stone in the state it is asked
+// in (playing one again would let the opponent draw). Each game starts with
+// fresh tables, so that at a node budget the same game gives the same moves
+// whatever came before it.
 class CAi3MoveSource final : public CMoveSource {
 public:
     explicit CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules = {});

@@ -442,6 +442,27 @@ std::vector<int> CGame::RefusedCells(int nSideToMove) const {
                                       : std::vector<int>(seen->second.begin(), seen->second.end());
 }
 
+std::vector<int> CGame::VetoedCells(int nSideToMove) const {
+    // The state after a move W: this history and W, W as the current cell,
+    // the opponent to move.
+    const size_t n = m_moves.size();
+    std::vector<int> cells;
+    for (const auto& [state, refused] : m_seenStates) {
+        if (state.size() != n + 3 || state[n] != state[n + 1] ||
+            state[n + 2] != OppositeColour(nSideToMove)) {
+            continue;
+        }
+        bool same = true;
+        for (size_t i = 0; i < n && same; ++i) {
+            same = state[i] == CellIndex(m_moves[i].nCol, m_moves[i].nRow);
+        }
+        if (same) {
+            cells.push_back(state[n]);
+        }
+    }
+    return cells;
+}
+
 std::vector<int> CGame::CurrentState(int nSideToMove) const {
     std::vector<int> state;
     state.reserve(m_moves.size() + 2);

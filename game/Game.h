@@ -241,6 +241,10 @@ public:
     // The cells (CellIndex) of the side's stones refused before in the state
     // the game is in now; answering one of them again ends the game drawn.
     std::vector<int> RefusedCells(int nSideToMove) const;
+    // The side's moves in the state the game is in now that the opponent
+    // answered with a refused stone: playing one again lets the opponent
+    // give that answer again and draw.
+    std::vector<int> VetoedCells(int nSideToMove) const;
 
     std::vector<MoveRecord> m_moves;
     int m_nMoves = 0;

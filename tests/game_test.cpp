@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -609,6 +610,34 @@ private:
     PlayerAnswer m_refused;
 };
 
+// "A.I 2", checking at every request that the game names as vetoed exactly
+// the moves it answered before in the same state (the only way back to a
+// state is the opponent's refused answer).
+class CVetoWatcher final : public CMoveSource {
+public:
+    PlayerAnswer NextMove(const CGame& game, int nColour) override {
+        std::vector<int> state;
+        for (const MoveRecord& move : game.GetMoves()) {
+            state.push_back(CellIndex(move.nCol, move.nRow));
+        }
+        std::vector<int>& before = m_answered[state];
+        std::vector<int> vetoed = game.VetoedCells(nColour);
+        std::sort(vetoed.begin(), vetoed.end());
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(vetoed, before);
+        m_nVetoes += static_cast<int>(vetoed.size());
+        const PlayerAnswer answer = m_ai.NextMove(game, nColour);
+        before.push_back(CellIndex(answer.nCol, answer.nRow));
+        return answer;
+    }
+
+    int m_nVetoes = 0;
+
+private:
+    CAi2Source m_ai;
+    std::map<std::vector<int>, std::vector<int>> m_answered;
+};
+
 // Stones down column 0 and column 18 in turn: no five for a long time.
 class CColumnPlayer final : public CMoveSource {
 public:
@@ -633,6 +662,13 @@ TEST_F(GameTest, ARefusedSideIsAskedAgain) {
     EXPECT_GT(white.m_nSecondThoughts, 0);
     EXPECT_NE(result.end, GameEnd::Repetition);
     EXPECT_EQ(std::count(log.messages.begin(), log.messages.end(), GameMessage::DoubleThree), 1);
+}
+
+TEST_F(GameTest, ASideAskedAgainIsToldWhichMoveWasAnsweredWithARefusedStone) {
+    CVetoWatcher black;
+    CSecondThoughts white;
+    game.PlayComputerGame(2, 17, black, white);
+    EXPECT_EQ(black.m_nVetoes, 1);
 }
 
 TEST_F(GameTest, AGameEndsAfterItsRequests) {

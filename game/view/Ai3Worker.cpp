@@ -26,16 +26,11 @@ void CAi3Worker::Start(Purpose purpose, int nTicket, const CGame& game, int nCol
     m_nTicket = nTicket;
     m_bDelivered = false;
     const int nJob = m_nJob;
-    Ai3RootHints hints;
-    // The current cell is empty when the opponent's last stone was refused.
-    if (game.GetMoveCount() > 0 && GetCell(game.m_nCol, game.m_nRow) == CELL_EMPTY) {
-        hints.opponentRefused = CellIndex(game.m_nCol, game.m_nRow);
-    }
-    m_pThread = QThread::create(
-        [this, nJob, nColour, hints, limits = m_limits, stones = Ai3StonesOf(game)] {
+    m_pThread =
+        QThread::create([this, nJob, nColour, limits = m_limits, stones = Ai3StonesOf(game)] {
             CAi3Search search(limits.hashBytes);
             const AiMove move =
-                search.Search(Ai3Position::FromStones(stones), nColour, limits, &m_stop, hints);
+                search.Search(Ai3Position::FromStones(stones), nColour, limits, &m_stop);
             // Queued to this object's thread; dropped with the object.
             QMetaObject::invokeMethod(
                 this, [this, nJob, move] { Deliver(nJob, move); }, Qt::QueuedConnection);

@@ -16,10 +16,6 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     const auto start = std::chrono::steady_clock::now();
     Ai3RootHints hints;
     hints.avoid = played;
-    // The current cell is empty when the opponent's last stone was refused.
-    if (GetCell(game.m_nCol, game.m_nRow) == CELL_EMPTY) {
-        hints.opponentRefused = CellIndex(game.m_nCol, game.m_nRow);
-    }
     const AiMove move = m_search.Search(Ai3Position::FromBoard(g_board, m_rules), nColour, m_limits,
                                         nullptr, hints);
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
