@@ -199,3 +199,17 @@ TEST(Ai3BrainTest, AboutNamesAi3) {
 }
 
 }  // namespace
+
+TEST(Ai3BrainTest, APositionSentAgainGetsAnotherAnswerUntilATakeBackOrANewGame) {
+    // A position comes again under duvo-match when the opponent's answer was
+    // refused; the same answer would let the opponent repeat and draw.
+    auto brain = Ai3Brain();
+    const std::string board = "BOARD\n9,9,2\n10,10,1\n8,10,2\nDONE\n";
+    Feed(*brain, "START 19\n");
+    const std::string first = Feed(*brain, board).back();
+    const std::string second = Feed(*brain, board).back();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Feed(*brain, "TAKEBACK 10,10\nBOARD\n9,9,2\n10,10,1\n8,10,2\nDONE\n").back(), first);
+    Feed(*brain, board);
+    EXPECT_EQ(Feed(*brain, "RESTART\n" + board).back(), first);
+}

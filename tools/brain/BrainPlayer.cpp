@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "game/Board.h"
 
@@ -72,6 +73,7 @@ void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
 
 void CAi3BrainPlayer::NewGame() {
     MakeSearch(Ai3TableBytes(m_maxMemory));
+    m_answered.clear();
 }
 
 AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& out) {
@@ -91,7 +93,16 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& ou
                              std::chrono::steady_clock::now() - start)
                              .count();
     limits.timeMs = static_cast<int>(std::max<int64_t>(1, limits.timeMs - setUpMs));
-    return m_search->Search(position, nColour, limits);
+    std::vector<unsigned char> key(std::begin(g_board), std::end(g_board));
+    key.push_back(static_cast<unsigned char>(nColour));
+    std::vector<int>& answered = m_answered[key];
+    Ai3RootHints hints;
+    hints.avoid = answered;
+    const AiMove move = m_search->Search(position, nColour, limits, nullptr, hints);
+    if (move.nCol >= 0) {
+        answered.push_back(CellIndex(move.nCol, move.nRow));
+    }
+    return move;
 }
 
 size_t Ai3TableBytes(int64_t maxMemory) {

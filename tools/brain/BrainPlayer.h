@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     virtual void Info(std::string_view /*key*/, int64_t /*value*/) {}
     // START, RECTSTART or RESTART.
     virtual void NewGame() {}
+    // TAKEBACK: the manager or a person undoes a stone on purpose.
+    virtual void TakeBack() {}
     // The move of nColour in the position of g_board, with (nCol, nRow) the
     // opponent's last cell; lines to write before the answer go to out.
     virtual AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) = 0;
@@ -60,6 +63,7 @@ public:
     AiPlayerKind Kind() const override { return AiPlayerKind::Ai3; }
     void Info(std::string_view key, int64_t value) override;
     void NewGame() override;
+    void TakeBack() override { m_answered.clear(); }
     AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override;
 
     Ai3Rules Rules() const;
@@ -81,6 +85,11 @@ private:
     bool m_bRuleMessageDue = false;
     std::unique_ptr<CAi3Search> m_search;
     size_t m_searchBytes = 0;
+    // The answers given in each position (board and colour) of this game.
+    // Without a take-back a position comes again only when the manager
+    // refused the opponent's answer to one of them, which it may repeat and
+    // draw.
+    std::map<std::vector<unsigned char>, std::vector<int>> m_answered;
 };
 
 // The transposition table's size for a manager's max_memory (bytes, 0: no

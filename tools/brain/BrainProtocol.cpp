@@ -327,6 +327,7 @@ void CBrainProtocol::HandleTakeBack(std::string_view args, std::vector<std::stri
         return;
     }
     target = kEmpty;
+    m_player->TakeBack();
     out.push_back("OK");
 }
 
