@@ -8,6 +8,7 @@
 #include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
+#include "tools/ai3-bench/FourLadder.h"
 
 namespace {
 
@@ -65,50 +66,6 @@ void BM_FixedDepth(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(search.LastInfo().nodes);
 }
 BENCHMARK(BM_FixedDepth)->ArgsProduct({{0, 1, 2}, {4, 6}})->Unit(benchmark::kMillisecond);
-
-// A staircase of closed threes that only continuous fours win; where its
-// stones line up into a three by chance, a white stone breaks it.
-std::vector<Ai3Stone> FourLadder(int steps) {
-    std::vector<Ai3Stone> stones;
-    std::vector<int> lines;
-    int x = 2;
-    int y = 9;
-    for (int step = 0; step < steps; ++step) {
-        const bool across = step % 2 == 0;
-        const int dx = across ? 1 : 0;
-        const int dy = across ? 0 : (step % 4 == 1 ? 1 : -1);
-        if (step == 0) {
-            stones.push_back({x, y, CELL_BLACK});
-        }
-        stones.push_back({x + dx, y + dy, CELL_BLACK});
-        stones.push_back({x + 2 * dx, y + 2 * dy, CELL_BLACK});
-        if (step < steps - 1) {
-            stones.push_back({x - dx, y - dy, CELL_WHITE});
-        }
-        for (int k = -1; k <= 4; ++k) {
-            lines.push_back(CellIndex(x + k * dx, y + k * dy));
-        }
-        x += 3 * dx;
-        y += 3 * dy;
-    }
-    ClearBoard();
-    for (const Ai3Stone& s : stones) {
-        SetCell(s.col, s.row, s.colour);
-    }
-    CAiPlayer1 judge(9, 9, CELL_WHITE);
-    judge.m_bDoubleThreeMode = 1;
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-        const int cx = cell / BOARD_SIZE;
-        const int cy = cell % BOARD_SIZE;
-        if (g_board[cell] == CELL_EMPTY && judge.IsThreeCell(cx, cy, CELL_BLACK) &&
-            std::find(lines.begin(), lines.end(), cell) == lines.end()) {
-            SetCell(cx, cy, CELL_WHITE);
-            stones.push_back({cx, cy, CELL_WHITE});
-        }
-    }
-    ClearBoard();
-    return stones;
-}
 
 void BM_ContinuousFours(benchmark::State& state) {
     const Ai3Position position =

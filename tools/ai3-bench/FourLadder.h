@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/Ai3Position.h"
+#include "ai/AiPlayer.h"
+#include "game/Board.h"
+
+// A staircase of closed threes: each four's stone makes the next line's
+// three, the last line an open three, so only continuous fours win, one
+// more for every step. The lines turn right and left in turn; where their
+// stones happen to line up into a three, a defender's stone breaks it.
+inline std::vector<Ai3Stone> FourLadder(int steps, int attacker = CELL_BLACK) {
+    const int defender = OppositeColour(attacker);
+    std::vector<Ai3Stone> stones;
+    std::vector<int> lines;
+    int x = 2;
+    int y = 9;
+    for (int step = 0; step < steps; ++step) {
+        const bool across = step % 2 == 0;
+        const int dx = across ? 1 : 0;
+        const int dy = across ? 0 : (step % 4 == 1 ? 1 : -1);
+        if (step == 0) {
+            stones.push_back({x, y, attacker});
+        }
+        stones.push_back({x + dx, y + dy, attacker});
+        stones.push_back({x + 2 * dx, y + 2 * dy, attacker});
+        if (step < steps - 1) {
+            stones.push_back({x - dx, y - dy, defender});
+        }
+        for (int k = -1; k <= 4; ++k) {
+            lines.push_back(CellIndex(x + k * dx, y + k * dy));
+        }
+        x += 3 * dx;
+        y += 3 * dy;
+    }
+    ClearBoard();
+    for (const Ai3Stone& s : stones) {
+        SetCell(s.col, s.row, s.colour);
+    }
+    CAiPlayer1 judge(9, 9, CELL_WHITE);
+    judge.m_bDoubleThreeMode = 1;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const int cx = cell / BOARD_SIZE;
+        const int cy = cell % BOARD_SIZE;
+        if (g_board[cell] == CELL_EMPTY && judge.IsThreeCell(cx, cy, attacker) &&
+            std::find(lines.begin(), lines.end(), cell) == lines.end()) {
+            SetCell(cx, cy, defender);
+            stones.push_back({cx, cy, defender});
+        }
+    }
+    ClearBoard();
+    return stones;
+}
