@@ -1,4 +1,4 @@
-// duvo-match: plays games between the two computer players, or any Gomocup
+// duvo-match: plays games between the computer players, or any Gomocup
 // brains, under this game's rules, and prints every stone.
 #include <CLI/CLI.hpp>
 
