@@ -511,7 +511,10 @@ QString CDuvoView::GetStatusText() const {
         }
         return QString::fromUtf8("비겼습니다 · %1수").arg(moves);
     }
-    return QString::fromUtf8("%1 차례 · %2번째 수").arg(ColourName(m_game.m_nTurn)).arg(moves + 1);
+    // Against the computer m_nTurn stays the person's; while the reply is
+    // searched, the move is the computer's.
+    const int side = m_game.IsReplyPending() ? OppositeColour(m_game.m_nTurn) : m_game.m_nTurn;
+    return QString::fromUtf8("%1 차례 · %2번째 수").arg(ColourName(side)).arg(moves + 1);
 }
 
 void CDuvoView::SetShowMoveNumbers(bool bShow) {
@@ -664,12 +667,14 @@ QString CDuvoView::BusyText() const {
 void CDuvoView::OnReplyWanted(int nTicket, int nColour) {
     m_ai3.Start(CAi3Worker::Purpose::Reply, nTicket, m_game, nColour);
     emit busyChanged();
+    emit statusChanged();
 }
 
 void CDuvoView::OnReplyCancelled() {
     m_ai3.Stop();
     m_deferredReply.reset();
     emit busyChanged();
+    emit statusChanged();
 }
 
 void CDuvoView::OnHint() {
@@ -715,6 +720,7 @@ void CDuvoView::PlaceDeferredReply() {
     m_deferredReply.reset();
     m_game.PlaceReply(reply.nTicket, reply.nCol, reply.nRow);
     emit busyChanged();
+    emit statusChanged();
 }
 
 void CDuvoView::ForgetHint() {

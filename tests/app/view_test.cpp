@@ -445,6 +445,8 @@ private slots:
             << GameSettings{1, 1, 0} << QList<QPoint>{} << "검은돌 차례 · 1번째 수";
         QTest::newRow("against the computer, after a reply")
             << GameSettings{1, 1, 0} << QList<QPoint>{{9, 9}} << "검은돌 차례 · 3번째 수";
+        QTest::newRow("A.I 3 searching its reply")
+            << GameSettings{1, 1, 2} << QList<QPoint>{{9, 9}} << "흰돌 차례 · 2번째 수";
         QTest::newRow("two players, white to move")
             << GameSettings{0, 1, 0} << QList<QPoint>{{9, 9}} << "흰돌 차례 · 2번째 수";
         QTest::newRow("black has won")
