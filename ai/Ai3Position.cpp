@@ -334,28 +334,39 @@ void Ai3Position::Recompute(int cell, int dir) {
     Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
 }
 
+// Cell index steps along each direction.
+constexpr int kCellStep[4] = {BOARD_SIZE, 1, BOARD_SIZE + 1, BOARD_SIZE - 1};
+
+// Both colours' table indices of one window at once: own bits in the low
+// word, blocked bits in the high word, each squeezed, then joined.
+inline uint32_t PairIndex(uint64_t pair, int shift) {
+    constexpr uint64_t kMask = 0x7FFull | (0x7FFull << 32);
+    const uint64_t bits = (pair >> shift) & kMask;
+    const uint64_t s = (bits & 0x1F0000001Full) | ((bits >> 1) & 0x3E0000003E0ull);
+    return static_cast<uint32_t>(s | (s >> 22)) & 0xFFFFF;
+}
+
 // After a stone comes or goes on the cell: the empty cells of its four lines.
 void Ai3Position::Refresh(int cell) {
-    const Geometry& g = *g_geo;
-    const CellLines& cl = g.cells[cell];
-    const uint32_t mask = (1u << kWindow) - 1;
+    const CellLines& cl = g_geo->cells[cell];
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const uint32_t white = m_lines[CELL_WHITE][line];
         const uint32_t black = m_lines[CELL_BLACK][line];
         const uint32_t off = m_lines[0][line];
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 0; k < kWindow; ++k) {
-            const int q = around[k];
-            if (q < 0 || m_cell[q] != CELL_EMPTY) {
-                continue;
-            }
-            const int shift = cl.pos[d] + k - kPad;
-            const uint32_t sw = Squeeze((white >> shift) & mask);
-            const uint32_t sb = Squeeze((black >> shift) & mask);
-            const uint32_t so = Squeeze((off >> shift) & mask);
-            Update(CELL_WHITE, q, d, m_table[sw | ((sb | so) << 10)]);
-            Update(CELL_BLACK, q, d, m_table[sb | ((sw | so) << 10)]);
+        const uint64_t whitePair = white | (uint64_t{black | off} << 32);
+        const uint64_t blackPair = black | (uint64_t{white | off} << 32);
+        const int pos = cl.pos[d];
+        // Window bit k is the cell k - kPad steps away; off-board cells and
+        // stones are set in one of the three words.
+        uint32_t empty = ~(white | black | off) >> pos & ((1u << kWindow) - 1);
+        const int base = cell - kPad * kCellStep[d];
+        for (; empty; empty &= empty - 1) {
+            const int k = __builtin_ctz(empty);
+            const int q = base + k * kCellStep[d];
+            const int shift = pos + k - kPad;
+            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
+            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
         }
     }
 }
@@ -512,7 +523,15 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
     int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
-        const uint32_t own = m_lines[colour][line] | (1u << (cl.pos[d] + kPad));
+        const int pos = cl.pos[d];
+        // A three row holds three stones within three steps of its cell, so
+        // the stone makes or breaks one only with two more of its colour
+        // within six steps on the line.
+        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x1FBFull;
+        if ((near & (near - 1)) == 0) {
+            continue;
+        }
+        const uint32_t own = m_lines[colour][line] | (1u << (pos + kPad));
         const uint32_t blocked = m_lines[other][line] | m_lines[0][line];
         const int16_t* around = g.neighbour[cell][d];
         for (int k = 1; k < kWindow - 1; ++k) {
