@@ -241,22 +241,22 @@ Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rule
     std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
     std::memset(m_lines, 0, sizeof m_lines);
     std::memcpy(m_lines[0], g.off, sizeof g.off);
-    std::memset(m_pat, 0, sizeof m_pat);
-    std::memset(m_thr, 0, sizeof m_thr);
     std::memset(m_entry, 0, sizeof m_entry);
     std::memset(m_thrTotal, 0, sizeof m_thrTotal);
     std::memset(m_threeCells, 0, sizeof m_threeCells);
     std::memset(m_score, 0, sizeof m_score);
     std::memset(m_patCount, 0, sizeof m_patCount);
-    m_patCount[CELL_WHITE][PAT_NONE] = m_patCount[CELL_BLACK][PAT_NONE] = 4 * BOARD_CELLS;
     std::memset(m_near, 0, sizeof m_near);
     std::memset(m_levelLines, 0, sizeof m_levelLines);
+    m_undo.resize(size_t{2} * 4 * BOARD_CELLS);
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
         for (int d = 0; d < 4; ++d) {
             Recompute(cell, d);
         }
     }
+    m_undoSize = 0;
     m_history.reserve(BOARD_CELLS);
+    m_undoMarks.reserve(BOARD_CELLS);
 }
 
 Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
@@ -267,6 +267,8 @@ Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
         }
     }
     position.m_history.clear();
+    position.m_undoMarks.clear();
+    position.m_undoSize = 0;
     return position;
 }
 
@@ -279,6 +281,8 @@ Ai3Position Ai3Position::FromStones(const std::vector<Ai3Stone>& stones, Ai3Rule
         }
     }
     position.m_history.clear();
+    position.m_undoMarks.clear();
+    position.m_undoSize = 0;
     return position;
 }
 
@@ -289,33 +293,45 @@ constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
 
 }  // namespace
 
+// Most entries a stone changes: its own eight, and ten cells on each of its
+// four lines for both colours.
+constexpr int kMaxUndoPerStone = 8 + 4 * 10 * 2;
+
+template <bool kLog>
 inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
                                                                uint8_t entry) {
     uint8_t& stored = m_entry[c][cell][dir];
     if (stored == entry) {
         return;
     }
+    if constexpr (kLog) {
+        m_undo[static_cast<size_t>(m_undoSize++)] =
+            uint32_t{stored} | static_cast<uint32_t>(dir) << 8 | static_cast<uint32_t>(c) << 10 |
+            static_cast<uint32_t>(cell) << 12;
+    }
+    const int old = stored;
     stored = entry;
     const int pat = entry & 15;
-    const int thr = entry >> 4;
-    const int oldPat = m_pat[c][cell][dir];
-    if (pat != oldPat) {
-        m_score[c] += kWeights[pat] - kWeights[oldPat];
-        --m_patCount[c][oldPat];
-        ++m_patCount[c][pat];
-        m_pat[c][cell][dir] = static_cast<uint8_t>(pat);
-        if (const int level = kLevelOf[oldPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
-            m_levelSet[c][level].Reset(cell);
+    const int oldPat = old & 15;
+    m_score[c] += kWeights[pat] - kWeights[oldPat];
+    // Only threes and up are counted and kept in the level sets.
+    if (pat != oldPat && (pat >= PAT_THREE || oldPat >= PAT_THREE)) {
+        if (const int level = kLevelOf[oldPat]; level >= 0) {
+            --m_patCount[c][oldPat];
+            if (--m_levelLines[c][level][cell] == 0) {
+                m_levelSet[c][level].Reset(cell);
+            }
         }
-        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
-            m_levelSet[c][level].Set(cell);
+        if (const int level = kLevelOf[pat]; level >= 0) {
+            ++m_patCount[c][pat];
+            if (m_levelLines[c][level][cell]++ == 0) {
+                m_levelSet[c][level].Set(cell);
+            }
         }
     }
-    const int oldThr = m_thr[c][cell][dir];
-    if (thr != oldThr) {
+    if ((old ^ entry) >> 4) {
         const int before = m_thrTotal[c][cell];
-        const int after = before + thr - oldThr;
-        m_thr[c][cell][dir] = static_cast<uint8_t>(thr);
+        const int after = before + (entry >> 4) - (old >> 4);
         m_thrTotal[c][cell] = static_cast<uint8_t>(after);
         m_threeCells[c] += (after == 1) - (before == 1);
     }
@@ -330,8 +346,8 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
-    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+    Update<true>(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
+    Update<true>(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
 }
 
 // Cell index steps along each direction.
@@ -365,9 +381,18 @@ void Ai3Position::Refresh(int cell) {
             const int k = __builtin_ctz(empty);
             const int q = base + k * kCellStep[d];
             const int shift = pos + k - kPad;
-            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
-            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
+            Update<true>(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
+            Update<true>(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
         }
+    }
+}
+
+// Puts back the entries logged since the mark, newest first.
+void Ai3Position::Undo(int mark) {
+    while (m_undoSize > mark) {
+        const uint32_t e = m_undo[static_cast<size_t>(--m_undoSize)];
+        Update<false>((e >> 10) & 3, static_cast<int>(e >> 12), (e >> 8) & 3,
+                      static_cast<uint8_t>(e));
     }
 }
 
@@ -375,13 +400,17 @@ void Ai3Position::Refresh(int cell) {
 void Ai3Position::Clear(int cell) {
     for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
         for (int d = 0; d < 4; ++d) {
-            Update(c, cell, d, 0);
+            Update<true>(c, cell, d, 0);
         }
     }
 }
 
 void Ai3Position::Place(int cell, int colour) {
     const CellLines& cl = g_geo->cells[cell];
+    if (m_undo.size() < static_cast<size_t>(m_undoSize + kMaxUndoPerStone)) {
+        m_undo.resize(m_undo.size() * 2 + kMaxUndoPerStone);
+    }
+    m_undoMarks.push_back(m_undoSize);
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
     m_key ^= Keys().keys[colour][cell];
@@ -421,7 +450,8 @@ void Ai3Position::Unmake() {
     for (int d = 0; d < 4; ++d) {
         m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
     }
-    Refresh(cell);
+    Undo(m_undoMarks.back());
+    m_undoMarks.pop_back();
     const int x = cell / BOARD_SIZE;
     const int y = cell % BOARD_SIZE;
     for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
@@ -503,8 +533,7 @@ bool Ai3Position::IsRefused(int cell, int colour) {
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
-    const uint8_t* p = m_pat[colour][cell];
-    if (p[0] == PAT_FIVE || p[1] == PAT_FIVE || p[2] == PAT_FIVE || p[3] == PAT_FIVE) {
+    if (m_levelSet[colour][2].Has(cell)) {
         // A five wins before any refusal, as the game judges a five.
         Make(cell, colour);
         const bool refused = LastMoveRefused();
@@ -545,7 +574,7 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
                                     (Squeeze((blocked >> shift) & mask) << 10)] >>
                             4;
             const int before = m_thrTotal[colour][q];
-            const int after = before + thr - m_thr[colour][q][d];
+            const int after = before + thr - (m_entry[colour][q][d] >> 4);
             count += (after == 1) - (before == 1);
         }
     }
@@ -572,7 +601,7 @@ bool Ai3Position::HasRefusedCell(int colour) {
 Ai3Position::CellThreat Ai3Position::ThreatAt(int cell, int colour) const {
     CellThreat t{};
     for (int d = 0; d < 4; ++d) {
-        const int p = m_pat[colour][cell][d];
+        const int p = m_entry[colour][cell][d] & 15;
         t.best = std::max<uint8_t>(t.best, static_cast<uint8_t>(p));
         t.fives += p == PAT_FIVE;
         t.fours += p == PAT_FOUR || p == PAT_FOUR_C;

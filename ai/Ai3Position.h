@@ -89,7 +89,7 @@ public:
     int ThreeCells(int colour) const { return m_threeCells[colour]; }
 
     Ai3Pattern PatternAt(int cell, int dir, int colour) const {
-        return static_cast<Ai3Pattern>(m_pat[colour][cell][dir]);
+        return static_cast<Ai3Pattern>(m_entry[colour][cell][dir] & 15);
     }
     // The strongest pattern the colour makes with a stone on the cell, and
     // how many lines reach each level.
@@ -102,7 +102,8 @@ public:
     };
     CellThreat ThreatAt(int cell, int colour) const;
 
-    // How many (empty cell, line) pairs of the colour reach the pattern.
+    // How many (empty cell, line) pairs of the colour reach the pattern,
+    // for PAT_THREE and up.
     int PatternCount(int colour, int pattern) const { return m_patCount[colour][pattern]; }
 
     // Sum of pattern weights of the colour's empty cells.
@@ -125,7 +126,9 @@ public:
 
 private:
     void Recompute(int cell, int dir);
+    template <bool kLog>
     void Update(int colour, int cell, int dir, uint8_t entry);
+    void Undo(int mark);
     void Refresh(int cell);
     int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
@@ -137,9 +140,8 @@ private:
     const uint8_t* m_table;  // pattern (low 4 bits) and three rows (bits 4-5)
     uint8_t m_cell[BOARD_CELLS];
     uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
-    uint8_t m_pat[3][BOARD_CELLS][4];
-    uint8_t m_thr[3][BOARD_CELLS][4];
-    uint8_t m_entry[3][BOARD_CELLS][4];  // the table entry m_pat and m_thr came from
+    // Per colour, cell and line: the pattern (low 4 bits) and three rows.
+    uint8_t m_entry[3][BOARD_CELLS][4];
     uint8_t m_thrTotal[3][BOARD_CELLS];
     int32_t m_threeCells[3];
     int32_t m_score[3];
@@ -153,6 +155,12 @@ private:
     uint64_t m_key = 0;
     bool m_lastWon = false;
     std::vector<int> m_history;
+    // The entries each stone changed, as they were before it (entry, dir,
+    // colour and cell packed), so that Unmake puts them back without
+    // looking the windows up again; m_undoMarks holds each stone's start.
+    std::vector<uint32_t> m_undo;
+    int m_undoSize = 0;
+    std::vector<int> m_undoMarks;
 };
 
 // Zobrist keys, fixed for every run and machine.
