@@ -107,7 +107,7 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
     if (score > -kAi3WinBound || ply == 0 || !MayRefuse(colour)) {
         return score;
     }
-    return refusedSeen || m_pos.HasRefusedCell(colour) ? 0 : score;
+    return refusedSeen || HasRefusedCell(colour) ? 0 : score;
 }
 
 // The side to move at the root never plays a refused stone, so the search
@@ -117,7 +117,20 @@ bool CAi3Search::MayRefuse(int colour) const {
 }
 
 bool CAi3Search::CanRefuse(int colour) {
-    return MayRefuse(colour) && m_pos.HasRefusedCell(colour);
+    return MayRefuse(colour) && HasRefusedCell(colour);
+}
+
+// The threat searches ask this again and again of the same positions, and
+// the answer costs a double-three test of every cell near the stones.
+bool CAi3Search::HasRefusedCell(int colour) {
+    const uint64_t key = SideKey(colour);
+    RefusalEntry& cached = m_refusalCache[key & (kRefusalCacheSize - 1)];
+    if (cached.known && cached.key == key) {
+        return cached.refused;
+    }
+    const bool refused = m_pos.HasRefusedCell(colour);
+    cached = {key, true, refused};
+    return refused;
 }
 
 int CAi3Search::ScoreCell(int cell, int colour) const {
@@ -518,6 +531,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     m_info = Ai3Info{};
     std::memset(m_history, 0, sizeof m_history);
     std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
+    std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
     if (++m_generation == 0) {
         std::fill(m_table.begin(), m_table.end(), Entry{});
         m_generation = 1;
