@@ -297,18 +297,14 @@ constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
 // four lines for both colours.
 constexpr int kMaxUndoPerStone = 8 + 4 * 10 * 2;
 
-template <bool kLog>
 inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
                                                                uint8_t entry) {
     uint8_t& stored = m_entry[c][cell][dir];
     if (stored == entry) {
         return;
     }
-    if constexpr (kLog) {
-        m_undo[static_cast<size_t>(m_undoSize++)] =
-            uint32_t{stored} | static_cast<uint32_t>(dir) << 8 | static_cast<uint32_t>(c) << 10 |
-            static_cast<uint32_t>(cell) << 12;
-    }
+    const auto index = static_cast<uint32_t>(&stored - &m_entry[0][0][0]);
+    m_undo[static_cast<size_t>(m_undoSize++)] = uint32_t{stored} | index << 8;
     const int old = stored;
     stored = entry;
     const int pat = entry & 15;
@@ -346,8 +342,8 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update<true>(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
-    Update<true>(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
+    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
 }
 
 // Cell index steps along each direction.
@@ -381,18 +377,36 @@ void Ai3Position::Refresh(int cell) {
             const int k = __builtin_ctz(empty);
             const int q = base + k * kCellStep[d];
             const int shift = pos + k - kPad;
-            Update<true>(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
-            Update<true>(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
+            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
+            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
         }
     }
 }
 
-// Puts back the entries logged since the mark, newest first.
-void Ai3Position::Undo(int mark) {
-    while (m_undoSize > mark) {
-        const uint32_t e = m_undo[static_cast<size_t>(--m_undoSize)];
-        Update<false>((e >> 10) & 3, static_cast<int>(e >> 12), (e >> 8) & 3,
-                      static_cast<uint8_t>(e));
+// Puts one logged entry (the old entry, then its index in m_entry) back. Unmake restores the sums
+// (score, counts, three cells) from its mark; the per-cell counts and sets follow here.
+inline __attribute__((always_inline)) void Ai3Position::Restore(uint32_t logged) {
+    const uint32_t index = logged >> 8;
+    uint8_t& stored = (&m_entry[0][0][0])[index];
+    const int now = stored;
+    const int entry = logged & 255;
+    stored = static_cast<uint8_t>(entry);
+    const int pat = entry & 15;
+    const int nowPat = now & 15;
+    const uint32_t colourCell = index >> 2;
+    if (pat != nowPat && (pat >= PAT_THREE || nowPat >= PAT_THREE)) {
+        const int c = static_cast<int>(colourCell / BOARD_CELLS);
+        const int cell = static_cast<int>(colourCell % BOARD_CELLS);
+        if (const int level = kLevelOf[nowPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
+            m_levelSet[c][level].Reset(cell);
+        }
+        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
+            m_levelSet[c][level].Set(cell);
+        }
+    }
+    if ((now ^ entry) >> 4) {
+        uint8_t& total = (&m_thrTotal[0][0])[colourCell];
+        total = static_cast<uint8_t>(total + (entry >> 4) - (now >> 4));
     }
 }
 
@@ -400,7 +414,7 @@ void Ai3Position::Undo(int mark) {
 void Ai3Position::Clear(int cell) {
     for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
         for (int d = 0; d < 4; ++d) {
-            Update<true>(c, cell, d, 0);
+            Update(c, cell, d, 0);
         }
     }
 }
@@ -410,7 +424,11 @@ void Ai3Position::Place(int cell, int colour) {
     if (m_undo.size() < static_cast<size_t>(m_undoSize + kMaxUndoPerStone)) {
         m_undo.resize(m_undo.size() * 2 + kMaxUndoPerStone);
     }
-    m_undoMarks.push_back(m_undoSize);
+    UndoMark& mark = m_undoMarks.emplace_back();
+    mark.undoSize = m_undoSize;
+    std::memcpy(mark.threeCells, m_threeCells, sizeof m_threeCells);
+    std::memcpy(mark.score, m_score, sizeof m_score);
+    std::memcpy(mark.patCount, m_patCount, sizeof m_patCount);
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
     m_key ^= Keys().keys[colour][cell];
@@ -450,7 +468,13 @@ void Ai3Position::Unmake() {
     for (int d = 0; d < 4; ++d) {
         m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
     }
-    Undo(m_undoMarks.back());
+    const UndoMark& mark = m_undoMarks.back();
+    while (m_undoSize > mark.undoSize) {
+        Restore(m_undo[static_cast<size_t>(--m_undoSize)]);
+    }
+    std::memcpy(m_threeCells, mark.threeCells, sizeof m_threeCells);
+    std::memcpy(m_score, mark.score, sizeof m_score);
+    std::memcpy(m_patCount, mark.patCount, sizeof m_patCount);
     m_undoMarks.pop_back();
     const int x = cell / BOARD_SIZE;
     const int y = cell % BOARD_SIZE;

@@ -126,9 +126,8 @@ public:
 
 private:
     void Recompute(int cell, int dir);
-    template <bool kLog>
     void Update(int colour, int cell, int dir, uint8_t entry);
-    void Undo(int mark);
+    void Restore(uint32_t logged);
     void Refresh(int cell);
     int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
@@ -155,12 +154,20 @@ private:
     uint64_t m_key = 0;
     bool m_lastWon = false;
     std::vector<int> m_history;
-    // The entries each stone changed, as they were before it (entry, dir,
-    // colour and cell packed), so that Unmake puts them back without
-    // looking the windows up again; m_undoMarks holds each stone's start.
+    // The entries each stone changed, as they were before it (the entry in
+    // the low byte, its index in m_entry above), so that Unmake puts them
+    // back without looking the windows up again.
     std::vector<uint32_t> m_undo;
     int m_undoSize = 0;
-    std::vector<int> m_undoMarks;
+    // Per stone: where its entries start in m_undo, and the sums as they
+    // were before it, which Unmake copies back instead of undoing them.
+    struct UndoMark {
+        int undoSize;
+        int32_t threeCells[3];
+        int32_t score[3];
+        int32_t patCount[3][PAT_COUNT];
+    };
+    std::vector<UndoMark> m_undoMarks;
 };
 
 // Zobrist keys, fixed for every run and machine.
