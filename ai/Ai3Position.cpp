@@ -567,11 +567,28 @@ bool Ai3Position::IsRefused(int cell, int colour) {
     return ThreeCellsAfter(cell, colour) > 2;
 }
 
+// ThreeRows for every cell of a line at once, from the colour's stones and
+// the empty cells as line bits: the cells with one three row or more, and
+// those with two (only the rows to either side can meet).
+struct ThreeRowMasks {
+    uint32_t any;
+    uint32_t two;
+};
+
+inline ThreeRowMasks ThreeRowsOfLine(uint32_t own, uint32_t empty) {
+    const uint32_t ahead = empty & (own >> 1) & (own >> 2);
+    const uint32_t behind = empty & (own << 1) & (own << 2);
+    const uint32_t p1 = ahead & (own >> 3) & (empty >> 4);
+    const uint32_t p2 = behind & (own << 3) & (empty << 4);
+    const uint32_t p3 = ahead & (empty >> 3) & (own << 1) & (empty << 2);
+    const uint32_t p4 = behind & (empty << 3) & (own >> 1) & (empty >> 2);
+    return {p1 | p2 | p3 | p4, p1 & p2};
+}
+
 // The three cells of the colour with a stone on the cell: only the three rows
 // of the empty cells within four steps on its lines change.
 int Ai3Position::ThreeCellsAfter(int cell, int colour) {
-    const Geometry& g = *g_geo;
-    const CellLines& cl = g.cells[cell];
+    const CellLines& cl = g_geo->cells[cell];
     const int other = OppositeColour(colour);
     int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
     for (int d = 0; d < 4; ++d) {
@@ -584,22 +601,23 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
         if ((near & (near - 1)) == 0) {
             continue;
         }
-        const uint32_t own = m_lines[colour][line] | (1u << (pos + kPad));
-        const uint32_t blocked = m_lines[other][line] | m_lines[0][line];
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 1; k < kWindow - 1; ++k) {
-            const int q = around[k];
-            if (q < 0 || k == kPad || m_cell[q] != CELL_EMPTY) {
-                continue;
-            }
-            const int shift = g.cells[q].pos[d];
-            const uint32_t mask = (1u << kWindow) - 1;
-            const int thr = m_table[Squeeze((own >> shift) & mask) |
-                                    (Squeeze((blocked >> shift) & mask) << 10)] >>
-                            4;
-            const int before = m_thrTotal[colour][q];
-            const int after = before + thr - (m_entry[colour][q][d] >> 4);
-            count += (after == 1) - (before == 1);
+        const uint32_t stone = 1u << (pos + kPad);
+        const uint32_t own = m_lines[colour][line];
+        const uint32_t empty = ~(own | m_lines[other][line] | m_lines[0][line]);
+        const ThreeRowMasks before = ThreeRowsOfLine(own, empty);
+        const ThreeRowMasks after = ThreeRowsOfLine(own | stone, empty & ~stone);
+        // The empty cells within four steps, the stone's own cell aside.
+        const uint32_t window = (0x1EFu << (pos + 1)) & empty & ~stone;
+        uint32_t changed = ((before.any ^ after.any) | (before.two ^ after.two)) & window;
+        for (; changed; changed &= changed - 1) {
+            const int bit = __builtin_ctz(changed);
+            const uint32_t at = 1u << bit;
+            const int q = cell + (bit - pos - kPad) * kCellStep[d];
+            const int thrBefore = ((before.any & at) != 0) + ((before.two & at) != 0);
+            const int thrAfter = ((after.any & at) != 0) + ((after.two & at) != 0);
+            const int totalBefore = m_thrTotal[colour][q];
+            const int totalAfter = totalBefore + thrAfter - thrBefore;
+            count += (totalAfter == 1) - (totalBefore == 1);
         }
     }
     return count;
