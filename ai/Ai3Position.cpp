@@ -640,19 +640,6 @@ bool Ai3Position::HasRefusedCell(int colour) {
     return false;
 }
 
-Ai3Position::CellThreat Ai3Position::ThreatAt(int cell, int colour) const {
-    CellThreat t{};
-    for (int d = 0; d < 4; ++d) {
-        const int p = m_entry[colour][cell][d] & 15;
-        t.best = std::max<uint8_t>(t.best, static_cast<uint8_t>(p));
-        t.fives += p == PAT_FIVE;
-        t.fours += p == PAT_FOUR || p == PAT_FOUR_C;
-        t.openFours += p == PAT_FOUR;
-        t.threes += p == PAT_THREE;
-    }
-    return t;
-}
-
 int Ai3Position::FiveCells(int colour, int* out, int max) const {
     int n = 0;
     m_levelSet[colour][2].ForEach([&](int cell) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -100,7 +101,25 @@ public:
         uint8_t openFours;
         uint8_t threes;  // open threes
     };
-    CellThreat ThreatAt(int cell, int colour) const;
+    CellThreat ThreatAt(int cell, int colour) const {
+        const uint8_t* e = m_entry[colour][cell];
+        const int p0 = e[0] & 15;
+        const int p1 = e[1] & 15;
+        const int p2 = e[2] & 15;
+        const int p3 = e[3] & 15;
+        // Per pattern, what it adds to fives, fours, open fours and threes,
+        // a byte each.
+        static constexpr uint32_t kCounts[PAT_COUNT] = {0,         0,     0,       0,  0,
+                                                        0x1000000, 0x100, 0x10100, 0x1};
+        const uint32_t sum = kCounts[p0] + kCounts[p1] + kCounts[p2] + kCounts[p3];
+        CellThreat t;
+        t.best = static_cast<uint8_t>(std::max(std::max(p0, p1), std::max(p2, p3)));
+        t.fives = static_cast<uint8_t>(sum);
+        t.fours = static_cast<uint8_t>(sum >> 8);
+        t.openFours = static_cast<uint8_t>(sum >> 16);
+        t.threes = static_cast<uint8_t>(sum >> 24);
+        return t;
+    }
 
     // How many (empty cell, line) pairs of the colour reach the pattern,
     // for PAT_THREE and up.

@@ -1,6 +1,7 @@
 #include "ai/Ai3Search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -29,6 +30,14 @@ constexpr int kTacticalScore = 1 << 21;
 
 // Per line and pattern, how much a cell's pattern adds to its move order.
 constexpr int kOrderWeights[PAT_COUNT] = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
+// A side's own patterns count a third more.
+constexpr auto kOwnOrderWeights = [] {
+    std::array<int, PAT_COUNT> w{};
+    for (int p = 0; p < PAT_COUNT; ++p) {
+        w[p] = kOrderWeights[p] * 4 / 3;
+    }
+    return w;
+}();
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -163,7 +172,7 @@ int CAi3Search::ScoreCell(int cell, int colour) const {
         s += 1 << 21;
     }
     for (int d = 0; d < 4; ++d) {
-        s += kOrderWeights[m_pos.PatternAt(cell, d, colour)] * 4 / 3;
+        s += kOwnOrderWeights[m_pos.PatternAt(cell, d, colour)];
         s += kOrderWeights[m_pos.PatternAt(cell, d, other)];
     }
     return s;
