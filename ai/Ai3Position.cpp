@@ -310,8 +310,9 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
     const int pat = entry & 15;
     const int oldPat = old & 15;
     m_score[c] += kWeights[pat] - kWeights[oldPat];
-    // Only threes and up are counted and kept in the level sets.
-    if (pat != oldPat && (pat >= PAT_THREE || oldPat >= PAT_THREE)) {
+    // Only threes and up are counted and kept in the level sets (an
+    // unchanged pattern comes out even).
+    if (std::max(pat, oldPat) >= PAT_THREE) {
         if (const int level = kLevelOf[oldPat]; level >= 0) {
             --m_patCount[c][oldPat];
             if (--m_levelLines[c][level][cell] == 0) {
@@ -394,7 +395,7 @@ inline __attribute__((always_inline)) void Ai3Position::Restore(uint32_t logged)
     const int pat = entry & 15;
     const int nowPat = now & 15;
     const uint32_t colourCell = index >> 2;
-    if (pat != nowPat && (pat >= PAT_THREE || nowPat >= PAT_THREE)) {
+    if (std::max(pat, nowPat) >= PAT_THREE) {
         const int c = static_cast<int>(colourCell / BOARD_CELLS);
         const int cell = static_cast<int>(colourCell % BOARD_CELLS);
         if (const int level = kLevelOf[nowPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
