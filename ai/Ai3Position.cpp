@@ -162,14 +162,32 @@ int ThreeRows(const Window& w) {
     return n;
 }
 
-// Table index of a window without its centre: own bits and blocked bits,
-// ten of each.
+// A window without its centre: own bits or blocked bits, ten of them.
 inline uint32_t Squeeze(uint32_t bits) {
     return (bits & 0x1F) | ((bits >> 1) & 0x3E0);
 }
 
+// The window's cells as base-3 digits (0 empty, 1 own, 2 blocked), so that
+// the table holds only windows that can occur and stays small enough for
+// the cache: kBase3[bits] is the number with digit 1 at each set bit.
+constexpr auto kBase3 = [] {
+    std::array<uint16_t, 1024> digits{};
+    for (uint32_t bits = 0; bits < 1024; ++bits) {
+        uint32_t value = 0;
+        for (int i = 9; i >= 0; --i) {
+            value = value * 3 + ((bits >> i) & 1);
+        }
+        digits[bits] = static_cast<uint16_t>(value);
+    }
+    return digits;
+}();
+
+inline uint32_t TableIndex(uint32_t own, uint32_t blocked) {
+    return kBase3[own] + 2u * kBase3[blocked];
+}
+
 std::vector<uint8_t> BuildTable(bool exact) {
-    std::vector<uint8_t> table(1u << 20, 0);
+    std::vector<uint8_t> table(59049, 0);
     CPatternBuilder builder(exact);
     for (int code = 0; code < 59049; ++code) {
         Window w{};
@@ -188,7 +206,8 @@ std::vector<uint8_t> BuildTable(bool exact) {
         const int three = ThreeRows(w);
         w[kPad] = 1;
         const int level = builder.Level(w);
-        table[Squeeze(own) | (Squeeze(blocked) << 10)] = static_cast<uint8_t>(level | (three << 4));
+        table[TableIndex(Squeeze(own), Squeeze(blocked))] =
+            static_cast<uint8_t>(level | (three << 4));
     }
     return table;
 }
@@ -343,20 +362,20 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
-    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+    Update(CELL_WHITE, cell, dir, m_table[TableIndex(sw, sb | so)]);
+    Update(CELL_BLACK, cell, dir, m_table[TableIndex(sb, sw | so)]);
 }
 
 // Cell index steps along each direction.
 constexpr int kCellStep[4] = {BOARD_SIZE, 1, BOARD_SIZE + 1, BOARD_SIZE - 1};
 
-// Both colours' table indices of one window at once: own bits in the low
-// word, blocked bits in the high word, each squeezed, then joined.
+// The table index of one window from own bits in the low word and blocked
+// bits in the high word, both squeezed with one shift.
 inline uint32_t PairIndex(uint64_t pair, int shift) {
     constexpr uint64_t kMask = 0x7FFull | (0x7FFull << 32);
     const uint64_t bits = (pair >> shift) & kMask;
     const uint64_t s = (bits & 0x1F0000001Full) | ((bits >> 1) & 0x3E0000003E0ull);
-    return static_cast<uint32_t>(s | (s >> 22)) & 0xFFFFF;
+    return TableIndex(static_cast<uint32_t>(s) & 0x3FF, static_cast<uint32_t>(s >> 32));
 }
 
 // After a stone comes or goes on the cell: the empty cells of its four lines.
