@@ -162,14 +162,32 @@ int ThreeRows(const Window& w) {
     return n;
 }
 
-// Table index of a window without its centre: own bits and blocked bits,
-// ten of each.
+// A window without its centre: own bits or blocked bits, ten of them.
 inline uint32_t Squeeze(uint32_t bits) {
     return (bits & 0x1F) | ((bits >> 1) & 0x3E0);
 }
 
+// The window's cells as base-3 digits (0 empty, 1 own, 2 blocked), so that
+// the table holds only windows that can occur and stays small enough for
+// the cache: kBase3[bits] is the number with digit 1 at each set bit.
+constexpr auto kBase3 = [] {
+    std::array<uint16_t, 1024> digits{};
+    for (uint32_t bits = 0; bits < 1024; ++bits) {
+        uint32_t value = 0;
+        for (int i = 9; i >= 0; --i) {
+            value = value * 3 + ((bits >> i) & 1);
+        }
+        digits[bits] = static_cast<uint16_t>(value);
+    }
+    return digits;
+}();
+
+inline uint32_t TableIndex(uint32_t own, uint32_t blocked) {
+    return kBase3[own] + 2u * kBase3[blocked];
+}
+
 std::vector<uint8_t> BuildTable(bool exact) {
-    std::vector<uint8_t> table(1u << 20, 0);
+    std::vector<uint8_t> table(59049, 0);
     CPatternBuilder builder(exact);
     for (int code = 0; code < 59049; ++code) {
         Window w{};
@@ -188,7 +206,8 @@ std::vector<uint8_t> BuildTable(bool exact) {
         const int three = ThreeRows(w);
         w[kPad] = 1;
         const int level = builder.Level(w);
-        table[Squeeze(own) | (Squeeze(blocked) << 10)] = static_cast<uint8_t>(level | (three << 4));
+        table[TableIndex(Squeeze(own), Squeeze(blocked))] =
+            static_cast<uint8_t>(level | (three << 4));
     }
     return table;
 }
@@ -241,22 +260,22 @@ Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rule
     std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
     std::memset(m_lines, 0, sizeof m_lines);
     std::memcpy(m_lines[0], g.off, sizeof g.off);
-    std::memset(m_pat, 0, sizeof m_pat);
-    std::memset(m_thr, 0, sizeof m_thr);
     std::memset(m_entry, 0, sizeof m_entry);
     std::memset(m_thrTotal, 0, sizeof m_thrTotal);
     std::memset(m_threeCells, 0, sizeof m_threeCells);
     std::memset(m_score, 0, sizeof m_score);
     std::memset(m_patCount, 0, sizeof m_patCount);
-    m_patCount[CELL_WHITE][PAT_NONE] = m_patCount[CELL_BLACK][PAT_NONE] = 4 * BOARD_CELLS;
     std::memset(m_near, 0, sizeof m_near);
     std::memset(m_levelLines, 0, sizeof m_levelLines);
+    m_undo.resize(size_t{2} * 4 * BOARD_CELLS);
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
         for (int d = 0; d < 4; ++d) {
             Recompute(cell, d);
         }
     }
+    m_undoSize = 0;
     m_history.reserve(BOARD_CELLS);
+    m_undoMarks.reserve(BOARD_CELLS);
 }
 
 Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
@@ -267,6 +286,8 @@ Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
         }
     }
     position.m_history.clear();
+    position.m_undoMarks.clear();
+    position.m_undoSize = 0;
     return position;
 }
 
@@ -279,6 +300,8 @@ Ai3Position Ai3Position::FromStones(const std::vector<Ai3Stone>& stones, Ai3Rule
         }
     }
     position.m_history.clear();
+    position.m_undoMarks.clear();
+    position.m_undoSize = 0;
     return position;
 }
 
@@ -289,33 +312,42 @@ constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
 
 }  // namespace
 
+// Most entries a stone changes: its own eight, and ten cells on each of its
+// four lines for both colours.
+constexpr int kMaxUndoPerStone = 8 + 4 * 10 * 2;
+
 inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
                                                                uint8_t entry) {
     uint8_t& stored = m_entry[c][cell][dir];
     if (stored == entry) {
         return;
     }
+    const auto index = static_cast<uint32_t>(&stored - &m_entry[0][0][0]);
+    m_undo[static_cast<size_t>(m_undoSize++)] = uint32_t{stored} | index << 8;
+    const int old = stored;
     stored = entry;
     const int pat = entry & 15;
-    const int thr = entry >> 4;
-    const int oldPat = m_pat[c][cell][dir];
-    if (pat != oldPat) {
-        m_score[c] += kWeights[pat] - kWeights[oldPat];
-        --m_patCount[c][oldPat];
-        ++m_patCount[c][pat];
-        m_pat[c][cell][dir] = static_cast<uint8_t>(pat);
-        if (const int level = kLevelOf[oldPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
-            m_levelSet[c][level].Reset(cell);
+    const int oldPat = old & 15;
+    m_score[c] += kWeights[pat] - kWeights[oldPat];
+    // Only threes and up are counted and kept in the level sets (an
+    // unchanged pattern comes out even).
+    if (std::max(pat, oldPat) >= PAT_THREE) {
+        if (const int level = kLevelOf[oldPat]; level >= 0) {
+            --m_patCount[c][oldPat];
+            if (--m_levelLines[c][level][cell] == 0) {
+                m_levelSet[c][level].Reset(cell);
+            }
         }
-        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
-            m_levelSet[c][level].Set(cell);
+        if (const int level = kLevelOf[pat]; level >= 0) {
+            ++m_patCount[c][pat];
+            if (m_levelLines[c][level][cell]++ == 0) {
+                m_levelSet[c][level].Set(cell);
+            }
         }
     }
-    const int oldThr = m_thr[c][cell][dir];
-    if (thr != oldThr) {
+    if ((old ^ entry) >> 4) {
         const int before = m_thrTotal[c][cell];
-        const int after = before + thr - oldThr;
-        m_thr[c][cell][dir] = static_cast<uint8_t>(thr);
+        const int after = before + (entry >> 4) - (old >> 4);
         m_thrTotal[c][cell] = static_cast<uint8_t>(after);
         m_threeCells[c] += (after == 1) - (before == 1);
     }
@@ -330,33 +362,71 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[sw | ((sb | so) << 10)]);
-    Update(CELL_BLACK, cell, dir, m_table[sb | ((sw | so) << 10)]);
+    Update(CELL_WHITE, cell, dir, m_table[TableIndex(sw, sb | so)]);
+    Update(CELL_BLACK, cell, dir, m_table[TableIndex(sb, sw | so)]);
+}
+
+// Cell index steps along each direction.
+constexpr int kCellStep[4] = {BOARD_SIZE, 1, BOARD_SIZE + 1, BOARD_SIZE - 1};
+
+// The table index of one window from own bits in the low word and blocked
+// bits in the high word, both squeezed with one shift.
+inline uint32_t PairIndex(uint64_t pair, int shift) {
+    constexpr uint64_t kMask = 0x7FFull | (0x7FFull << 32);
+    const uint64_t bits = (pair >> shift) & kMask;
+    const uint64_t s = (bits & 0x1F0000001Full) | ((bits >> 1) & 0x3E0000003E0ull);
+    return TableIndex(static_cast<uint32_t>(s) & 0x3FF, static_cast<uint32_t>(s >> 32));
 }
 
 // After a stone comes or goes on the cell: the empty cells of its four lines.
 void Ai3Position::Refresh(int cell) {
-    const Geometry& g = *g_geo;
-    const CellLines& cl = g.cells[cell];
-    const uint32_t mask = (1u << kWindow) - 1;
+    const CellLines& cl = g_geo->cells[cell];
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const uint32_t white = m_lines[CELL_WHITE][line];
         const uint32_t black = m_lines[CELL_BLACK][line];
         const uint32_t off = m_lines[0][line];
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 0; k < kWindow; ++k) {
-            const int q = around[k];
-            if (q < 0 || m_cell[q] != CELL_EMPTY) {
-                continue;
-            }
-            const int shift = cl.pos[d] + k - kPad;
-            const uint32_t sw = Squeeze((white >> shift) & mask);
-            const uint32_t sb = Squeeze((black >> shift) & mask);
-            const uint32_t so = Squeeze((off >> shift) & mask);
-            Update(CELL_WHITE, q, d, m_table[sw | ((sb | so) << 10)]);
-            Update(CELL_BLACK, q, d, m_table[sb | ((sw | so) << 10)]);
+        const uint64_t whitePair = white | (uint64_t{black | off} << 32);
+        const uint64_t blackPair = black | (uint64_t{white | off} << 32);
+        const int pos = cl.pos[d];
+        // Window bit k is the cell k - kPad steps away; off-board cells and
+        // stones are set in one of the three words.
+        uint32_t empty = ~(white | black | off) >> pos & ((1u << kWindow) - 1);
+        const int base = cell - kPad * kCellStep[d];
+        for (; empty; empty &= empty - 1) {
+            const int k = __builtin_ctz(empty);
+            const int q = base + k * kCellStep[d];
+            const int shift = pos + k - kPad;
+            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
+            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
         }
+    }
+}
+
+// Puts one logged entry (the old entry, then its index in m_entry) back. Unmake restores the sums
+// (score, counts, three cells) from its mark; the per-cell counts and sets follow here.
+inline __attribute__((always_inline)) void Ai3Position::Restore(uint32_t logged) {
+    const uint32_t index = logged >> 8;
+    uint8_t& stored = (&m_entry[0][0][0])[index];
+    const int now = stored;
+    const int entry = logged & 255;
+    stored = static_cast<uint8_t>(entry);
+    const int pat = entry & 15;
+    const int nowPat = now & 15;
+    const uint32_t colourCell = index >> 2;
+    if (std::max(pat, nowPat) >= PAT_THREE) {
+        const int c = static_cast<int>(colourCell / BOARD_CELLS);
+        const int cell = static_cast<int>(colourCell % BOARD_CELLS);
+        if (const int level = kLevelOf[nowPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
+            m_levelSet[c][level].Reset(cell);
+        }
+        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
+            m_levelSet[c][level].Set(cell);
+        }
+    }
+    if ((now ^ entry) >> 4) {
+        uint8_t& total = (&m_thrTotal[0][0])[colourCell];
+        total = static_cast<uint8_t>(total + (entry >> 4) - (now >> 4));
     }
 }
 
@@ -371,6 +441,14 @@ void Ai3Position::Clear(int cell) {
 
 void Ai3Position::Place(int cell, int colour) {
     const CellLines& cl = g_geo->cells[cell];
+    if (m_undo.size() < static_cast<size_t>(m_undoSize + kMaxUndoPerStone)) {
+        m_undo.resize(m_undo.size() * 2 + kMaxUndoPerStone);
+    }
+    UndoMark& mark = m_undoMarks.emplace_back();
+    mark.undoSize = m_undoSize;
+    std::memcpy(mark.threeCells, m_threeCells, sizeof m_threeCells);
+    std::memcpy(mark.score, m_score, sizeof m_score);
+    std::memcpy(mark.patCount, m_patCount, sizeof m_patCount);
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
     m_key ^= Keys().keys[colour][cell];
@@ -410,7 +488,14 @@ void Ai3Position::Unmake() {
     for (int d = 0; d < 4; ++d) {
         m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
     }
-    Refresh(cell);
+    const UndoMark& mark = m_undoMarks.back();
+    while (m_undoSize > mark.undoSize) {
+        Restore(m_undo[static_cast<size_t>(--m_undoSize)]);
+    }
+    std::memcpy(m_threeCells, mark.threeCells, sizeof m_threeCells);
+    std::memcpy(m_score, mark.score, sizeof m_score);
+    std::memcpy(m_patCount, mark.patCount, sizeof m_patCount);
+    m_undoMarks.pop_back();
     const int x = cell / BOARD_SIZE;
     const int y = cell % BOARD_SIZE;
     for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
@@ -492,8 +577,7 @@ bool Ai3Position::IsRefused(int cell, int colour) {
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
-    const uint8_t* p = m_pat[colour][cell];
-    if (p[0] == PAT_FIVE || p[1] == PAT_FIVE || p[2] == PAT_FIVE || p[3] == PAT_FIVE) {
+    if (m_levelSet[colour][2].Has(cell)) {
         // A five wins before any refusal, as the game judges a five.
         Make(cell, colour);
         const bool refused = LastMoveRefused();
@@ -503,31 +587,57 @@ bool Ai3Position::IsRefused(int cell, int colour) {
     return ThreeCellsAfter(cell, colour) > 2;
 }
 
+// ThreeRows for every cell of a line at once, from the colour's stones and
+// the empty cells as line bits: the cells with one three row or more, and
+// those with two (only the rows to either side can meet).
+struct ThreeRowMasks {
+    uint32_t any;
+    uint32_t two;
+};
+
+inline ThreeRowMasks ThreeRowsOfLine(uint32_t own, uint32_t empty) {
+    const uint32_t ahead = empty & (own >> 1) & (own >> 2);
+    const uint32_t behind = empty & (own << 1) & (own << 2);
+    const uint32_t p1 = ahead & (own >> 3) & (empty >> 4);
+    const uint32_t p2 = behind & (own << 3) & (empty << 4);
+    const uint32_t p3 = ahead & (empty >> 3) & (own << 1) & (empty << 2);
+    const uint32_t p4 = behind & (empty << 3) & (own >> 1) & (empty >> 2);
+    return {p1 | p2 | p3 | p4, p1 & p2};
+}
+
 // The three cells of the colour with a stone on the cell: only the three rows
 // of the empty cells within four steps on its lines change.
 int Ai3Position::ThreeCellsAfter(int cell, int colour) {
-    const Geometry& g = *g_geo;
-    const CellLines& cl = g.cells[cell];
+    const CellLines& cl = g_geo->cells[cell];
     const int other = OppositeColour(colour);
     int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
-        const uint32_t own = m_lines[colour][line] | (1u << (cl.pos[d] + kPad));
-        const uint32_t blocked = m_lines[other][line] | m_lines[0][line];
-        const int16_t* around = g.neighbour[cell][d];
-        for (int k = 1; k < kWindow - 1; ++k) {
-            const int q = around[k];
-            if (q < 0 || k == kPad || m_cell[q] != CELL_EMPTY) {
-                continue;
-            }
-            const int shift = g.cells[q].pos[d];
-            const uint32_t mask = (1u << kWindow) - 1;
-            const int thr = m_table[Squeeze((own >> shift) & mask) |
-                                    (Squeeze((blocked >> shift) & mask) << 10)] >>
-                            4;
-            const int before = m_thrTotal[colour][q];
-            const int after = before + thr - m_thr[colour][q][d];
-            count += (after == 1) - (before == 1);
+        const int pos = cl.pos[d];
+        // A three row holds three stones within three steps of its cell, so
+        // the stone makes or breaks one only with two more of its colour
+        // within six steps on the line.
+        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x1FBFull;
+        if ((near & (near - 1)) == 0) {
+            continue;
+        }
+        const uint32_t stone = 1u << (pos + kPad);
+        const uint32_t own = m_lines[colour][line];
+        const uint32_t empty = ~(own | m_lines[other][line] | m_lines[0][line]);
+        const ThreeRowMasks before = ThreeRowsOfLine(own, empty);
+        const ThreeRowMasks after = ThreeRowsOfLine(own | stone, empty & ~stone);
+        // The empty cells within four steps, the stone's own cell aside.
+        const uint32_t window = (0x1EFu << (pos + 1)) & empty & ~stone;
+        uint32_t changed = ((before.any ^ after.any) | (before.two ^ after.two)) & window;
+        for (; changed; changed &= changed - 1) {
+            const int bit = __builtin_ctz(changed);
+            const uint32_t at = 1u << bit;
+            const int q = cell + (bit - pos - kPad) * kCellStep[d];
+            const int thrBefore = ((before.any & at) != 0) + ((before.two & at) != 0);
+            const int thrAfter = ((after.any & at) != 0) + ((after.two & at) != 0);
+            const int totalBefore = m_thrTotal[colour][q];
+            const int totalAfter = totalBefore + thrAfter - thrBefore;
+            count += (totalAfter == 1) - (totalBefore == 1);
         }
     }
     return count;
@@ -548,19 +658,6 @@ bool Ai3Position::HasRefusedCell(int colour) {
         }
     }
     return false;
-}
-
-Ai3Position::CellThreat Ai3Position::ThreatAt(int cell, int colour) const {
-    CellThreat t{};
-    for (int d = 0; d < 4; ++d) {
-        const int p = m_pat[colour][cell][d];
-        t.best = std::max<uint8_t>(t.best, static_cast<uint8_t>(p));
-        t.fives += p == PAT_FIVE;
-        t.fours += p == PAT_FOUR || p == PAT_FOUR_C;
-        t.openFours += p == PAT_FOUR;
-        t.threes += p == PAT_THREE;
-    }
-    return t;
 }
 
 int Ai3Position::FiveCells(int colour, int* out, int max) const {

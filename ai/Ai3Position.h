@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
     int ThreeCells(int colour) const { return m_threeCells[colour]; }
 
     Ai3Pattern PatternAt(int cell, int dir, int colour) const {
-        return static_cast<Ai3Pattern>(m_pat[colour][cell][dir]);
+        return static_cast<Ai3Pattern>(m_entry[colour][cell][dir] & 15);
     }
     // The strongest pattern the colour makes with a stone on the cell, and
     // how many lines reach each level.
@@ -100,9 +101,28 @@ public:
         uint8_t openFours;
         uint8_t threes;  // open threes
     };
-    CellThreat ThreatAt(int cell, int colour) const;
+    CellThreat ThreatAt(int cell, int colour) const {
+        const uint8_t* e = m_entry[colour][cell];
+        const int p0 = e[0] & 15;
+        const int p1 = e[1] & 15;
+        const int p2 = e[2] & 15;
+        const int p3 = e[3] & 15;
+        // Per pattern, what it adds to fives, fours, open fours and threes,
+        // a byte each.
+        static constexpr uint32_t kCounts[PAT_COUNT] = {0,         0,     0,       0,  0,
+                                                        0x1000000, 0x100, 0x10100, 0x1};
+        const uint32_t sum = kCounts[p0] + kCounts[p1] + kCounts[p2] + kCounts[p3];
+        CellThreat t;
+        t.best = static_cast<uint8_t>(std::max(std::max(p0, p1), std::max(p2, p3)));
+        t.fives = static_cast<uint8_t>(sum);
+        t.fours = static_cast<uint8_t>(sum >> 8);
+        t.openFours = static_cast<uint8_t>(sum >> 16);
+        t.threes = static_cast<uint8_t>(sum >> 24);
+        return t;
+    }
 
-    // How many (empty cell, line) pairs of the colour reach the pattern.
+    // How many (empty cell, line) pairs of the colour reach the pattern,
+    // for PAT_THREE and up.
     int PatternCount(int colour, int pattern) const { return m_patCount[colour][pattern]; }
 
     // Sum of pattern weights of the colour's empty cells.
@@ -126,6 +146,7 @@ public:
 private:
     void Recompute(int cell, int dir);
     void Update(int colour, int cell, int dir, uint8_t entry);
+    void Restore(uint32_t logged);
     void Refresh(int cell);
     int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
@@ -137,9 +158,8 @@ private:
     const uint8_t* m_table;  // pattern (low 4 bits) and three rows (bits 4-5)
     uint8_t m_cell[BOARD_CELLS];
     uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
-    uint8_t m_pat[3][BOARD_CELLS][4];
-    uint8_t m_thr[3][BOARD_CELLS][4];
-    uint8_t m_entry[3][BOARD_CELLS][4];  // the table entry m_pat and m_thr came from
+    // Per colour, cell and line: the pattern (low 4 bits) and three rows.
+    uint8_t m_entry[3][BOARD_CELLS][4];
     uint8_t m_thrTotal[3][BOARD_CELLS];
     int32_t m_threeCells[3];
     int32_t m_score[3];
@@ -153,6 +173,20 @@ private:
     uint64_t m_key = 0;
     bool m_lastWon = false;
     std::vector<int> m_history;
+    // The entries each stone changed, as they were before it (the entry in
+    // the low byte, its index in m_entry above), so that Unmake puts them
+    // back without looking the windows up again.
+    std::vector<uint32_t> m_undo;
+    int m_undoSize = 0;
+    // Per stone: where its entries start in m_undo, and the sums as they
+    // were before it, which Unmake copies back instead of undoing them.
+    struct UndoMark {
+        int undoSize;
+        int32_t threeCells[3];
+        int32_t score[3];
+        int32_t patCount[3][PAT_COUNT];
+    };
+    std::vector<UndoMark> m_undoMarks;
 };
 
 // Zobrist keys, fixed for every run and machine.

@@ -1,6 +1,7 @@
 #include "ai/Ai3Search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -29,6 +30,14 @@ constexpr int kTacticalScore = 1 << 21;
 
 // Per line and pattern, how much a cell's pattern adds to its move order.
 constexpr int kOrderWeights[PAT_COUNT] = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
+// A side's own patterns count a third more.
+constexpr auto kOwnOrderWeights = [] {
+    std::array<int, PAT_COUNT> w{};
+    for (int p = 0; p < PAT_COUNT; ++p) {
+        w[p] = kOrderWeights[p] * 4 / 3;
+    }
+    return w;
+}();
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -107,7 +116,7 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
     if (score > -kAi3WinBound || ply == 0 || !MayRefuse(colour)) {
         return score;
     }
-    return refusedSeen || m_pos.HasRefusedCell(colour) ? 0 : score;
+    return refusedSeen || HasRefusedCell(colour) ? 0 : score;
 }
 
 // The side to move at the root never plays a refused stone, so the search
@@ -118,7 +127,20 @@ bool CAi3Search::MayRefuse(int colour) const {
 }
 
 bool CAi3Search::CanRefuse(int colour) {
-    return MayRefuse(colour) && m_pos.HasRefusedCell(colour);
+    return MayRefuse(colour) && HasRefusedCell(colour);
+}
+
+// The threat searches ask this again and again of the same positions, and
+// the answer costs a double-three test of every cell near the stones.
+bool CAi3Search::HasRefusedCell(int colour) {
+    const uint64_t key = SideKey(colour);
+    RefusalEntry& cached = m_refusalCache[key & (kRefusalCacheSize - 1)];
+    if (cached.known && cached.key == key) {
+        return cached.refused;
+    }
+    const bool refused = m_pos.HasRefusedCell(colour);
+    cached = {key, true, refused};
+    return refused;
 }
 
 int CAi3Search::ScoreCell(int cell, int colour) const {
@@ -151,7 +173,7 @@ int CAi3Search::ScoreCell(int cell, int colour) const {
         s += 1 << 21;
     }
     for (int d = 0; d < 4; ++d) {
-        s += kOrderWeights[m_pos.PatternAt(cell, d, colour)] * 4 / 3;
+        s += kOwnOrderWeights[m_pos.PatternAt(cell, d, colour)];
         s += kOrderWeights[m_pos.PatternAt(cell, d, other)];
     }
     return s;
@@ -519,6 +541,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     m_info = Ai3Info{};
     std::memset(m_history, 0, sizeof m_history);
     std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
+    std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
     if (++m_generation == 0) {
         std::fill(m_table.begin(), m_table.end(), Entry{});
         m_generation = 1;

@@ -94,6 +94,7 @@ private:
     int WithRefusal(int colour, int score, int ply, bool refusedSeen);
     bool MayRefuse(int colour) const;
     bool CanRefuse(int colour);
+    bool HasRefusedCell(int colour);
     bool CheckLimits();
     bool Play(int cell, int colour);
     uint64_t SideKey(int colour) const;
@@ -106,6 +107,13 @@ private:
 
     std::vector<Entry> m_table;
     std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
+    struct RefusalEntry {
+        uint64_t key = 0;
+        bool known = false;
+        bool refused = false;
+    };
+    static constexpr size_t kRefusalCacheSize = size_t{1} << 12;
+    std::vector<RefusalEntry> m_refusalCache = std::vector<RefusalEntry>(kRefusalCacheSize);
     size_t m_mask = 0;
     uint8_t m_generation = 0;
     Ai3Position m_pos;
