@@ -307,6 +307,19 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     if (m_pos.FiveCells(other, cells, 1) > 0) {
         return false;
     }
+    // The tree asks again at every iteration.
+    const uint64_t key = SideKey(colour);
+    VctEntry& cached = m_vctCache[key & (kVctCacheSize - 1)];
+    if (cached.key == key && (cached.win ? cached.depth <= depth : cached.depth >= depth)) {
+        firstMove = cached.move;
+        return cached.win;
+    }
+    const auto remember = [&](bool win, int move) {
+        if (!m_abort) {
+            cached = {key, static_cast<int16_t>(move), static_cast<int8_t>(depth), win};
+        }
+        return win;
+    };
     Move moves[kMaxMoves];
     int n = 0;
     const auto add = [&](int cell) { moves[n++] = {cell, ScoreCell(cell, colour)}; };
@@ -361,16 +374,15 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
         m_pos.Unmake();
         if (win) {
             firstMove = m;
-            return true;
+            return remember(true, m);
         }
     }
-    return false;
+    return remember(false, -1);
 }
 
 // Keeps the moves after which the opponent has no VCF (or VCT) left, and
-// our own fours; all of them when none helps, so that the search still
-// finds the longest defence.
-int CAi3Search::Defend(int colour, Move* moves, int n, int ply, bool vct) {
+// our own fours; none when nothing helps.
+int CAi3Search::Defend(int colour, Move* moves, int n, int ply, int vctDepth) {
     const int other = OppositeColour(colour);
     int kept = 0;
     for (int i = 0; i < n && !m_abort; ++i) {
@@ -381,8 +393,8 @@ int CAi3Search::Defend(int colour, Move* moves, int n, int ply, bool vct) {
                 keep = true;
             } else if (!m_pos.LastMoveRefused()) {
                 int threat = -1;
-                keep = vct ? !Vct(other, kRootVctDepth - 1, ply + 1, threat)
-                           : !Vcf(other, kDefenceFours, ply + 1, threat);
+                keep = vctDepth > 0 ? !Vct(other, vctDepth, ply + 1, threat)
+                                    : !Vcf(other, kDefenceFours, ply + 1, threat);
             }
             m_pos.Unmake();
         }
@@ -390,7 +402,7 @@ int CAi3Search::Defend(int colour, Move* moves, int n, int ply, bool vct) {
             moves[kept++] = moves[i];
         }
     }
-    return kept > 0 ? kept : n;
+    return kept;
 }
 
 int CAi3Search::Leaf(int ply, int colour) {
@@ -444,13 +456,30 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     }
     Move moves[kMaxMoves];
     int n = Generate(colour, moves);
-    // When the opponent would win by fours if it were its turn, only the
-    // moves that stop them, or fours of our own, are worth a look.
+    // When the opponent would win by fours, or by fours and threes, if it
+    // were its turn, only the moves that stop them, or fours of our own, are
+    // worth a look; all of them when none helps, so that the search still
+    // finds the longest defence.
+    bool defended = false;
     if (m_options.defendInTree && depth >= 2 && blocks == 0 && n > 1 &&
         m_pos.PatternCount(other, PAT_FOUR) + m_pos.PatternCount(other, PAT_FOUR_C) > 0) {
         int threat = -1;
         if (Vcf(other, kDefenceFours, ply, threat)) {
-            n = Defend(colour, moves, n, ply, false);
+            defended = true;
+            const int kept = Defend(colour, moves, n, ply, 0);
+            n = kept > 0 ? kept : n;
+        }
+    }
+    const int vctDepth = m_options.treeVctDepth;
+    if (!defended && vctDepth > 0 && depth >= 2 && blocks == 0 && n > 1 &&
+        m_pos.PatternCount(other, PAT_THREE) + m_pos.PatternCount(other, PAT_FOUR) > 0) {
+        int threat = -1;
+        if (Vct(other, vctDepth, ply, threat) && !m_abort) {
+            const int kept = Defend(colour, moves, n, ply, vctDepth - 1);
+            if (m_abort) {
+                return 0;
+            }
+            n = kept > 0 ? kept : n;
         }
     }
     if (m_options.maxBranch > 0 && n > m_options.maxBranch) {
@@ -542,6 +571,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     std::memset(m_history, 0, sizeof m_history);
     std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
     std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
+    std::fill(m_vctCache.begin(), m_vctCache.end(), VctEntry{});
     if (++m_generation == 0) {
         std::fill(m_table.begin(), m_table.end(), Entry{});
         m_generation = 1;
@@ -634,8 +664,9 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         phase(55);
         int threat = -1;
         if (Vct(other, kRootVctDepth - 1, 0, threat) && !m_abort) {
-            const int kept = Defend(colour, root.data(), static_cast<int>(root.size()), 0, true);
-            if (!m_abort) {
+            const int kept =
+                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth - 1);
+            if (!m_abort && kept > 0) {
                 root.resize(static_cast<size_t>(kept));
             }
         }

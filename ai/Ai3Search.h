@@ -60,9 +60,12 @@ public:
         bool vct = true;
         bool defend = true;        // at the root, only moves that stop the opponent's VCT
         bool defendInTree = true;  // in the tree, only moves that stop its VCF
-        int maxBranch = 16;        // best-ordered moves searched below the root (0: all)
-        bool lmr = true;           // late quiet moves searched shallower first
-        int leafVcfDepth = 6;      // fours tried at the leaves
+        // Below the root, from two plies left, only moves that stop the
+        // opponent's VCT of this many threats (0: none).
+        int treeVctDepth = 3;
+        int maxBranch = 16;    // best-ordered moves searched below the root (0: all)
+        bool lmr = true;       // late quiet moves searched shallower first
+        int leafVcfDepth = 6;  // fours tried at the leaves
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;
@@ -85,7 +88,7 @@ private:
 
     int Negamax(int depth, int alpha, int beta, int ply, int colour);
     int Leaf(int ply, int colour);
-    int Defend(int colour, Move* moves, int n, int ply, bool vct);
+    int Defend(int colour, Move* moves, int n, int ply, int vctDepth);
     bool Vcf(int colour, int fours, int ply, int& firstMove);
     bool Vct(int colour, int depth, int ply, int& firstMove);
     int Generate(int colour, Move* out);
@@ -104,6 +107,15 @@ private:
         int fours;
     };
     static constexpr size_t kVcfCacheSize = size_t{1} << 16;
+    // A VCT's answer for the colour to move: a win holds at any greater
+    // depth, a miss at any smaller one.
+    struct VctEntry {
+        uint64_t key;
+        int16_t move;
+        int8_t depth;
+        bool win;
+    };
+    static constexpr size_t kVctCacheSize = size_t{1} << 16;
 
     std::vector<Entry> m_table;
     std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
@@ -114,6 +126,7 @@ private:
     };
     static constexpr size_t kRefusalCacheSize = size_t{1} << 12;
     std::vector<RefusalEntry> m_refusalCache = std::vector<RefusalEntry>(kRefusalCacheSize);
+    std::vector<VctEntry> m_vctCache = std::vector<VctEntry>(kVctCacheSize);
     size_t m_mask = 0;
     uint8_t m_generation = 0;
     Ai3Position m_pos;
