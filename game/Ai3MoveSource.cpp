@@ -39,17 +39,8 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
 
     Ai3RootHints hints;
     hints.avoid = game.VetoedCells(nColour);
-    const AiMove move = m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour,
-                                         m_limits, nullptr, hints);
-    PlayerAnswer answer;
-    if (move.nCol < 0) {
-        answer.kind = PlayerAnswer::Fault;
-        answer.reason = "no move";
-        return answer;
-    }
-    answer.nCol = move.nCol;
-    answer.nRow = move.nRow;
-    return answer;
+    return AnswerOf(m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour, m_limits,
+                                     nullptr, hints));
 }
 
 int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs) {

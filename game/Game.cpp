@@ -13,6 +13,8 @@ constexpr int kFiveDirections[8][2] = {
     {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},
 };
 
+}  // namespace
+
 PlayerAnswer AnswerOf(AiMove move) {
     PlayerAnswer answer;
     if (move.nCol < 0) {
@@ -24,8 +26,6 @@ PlayerAnswer AnswerOf(AiMove move) {
     answer.nRow = move.nRow;
     return answer;
 }
-
-}  // namespace
 
 const char* MessageText(GameMessage message) {
     switch (message) {

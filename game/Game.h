@@ -89,6 +89,9 @@ struct PlayerAnswer {
     std::string reason;
 };
 
+// A player's move as an answer: no move, on a full board, is a fault.
+PlayerAnswer AnswerOf(AiMove move);
+
 class CGame;
 
 // Chooses the stones of one side of a computer-versus-computer game.

@@ -26,14 +26,8 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     ++m_moves;
     m_nodes += m_search.LastInfo().nodes;
 
-    PlayerAnswer answer;
-    if (move.nCol < 0) {
-        answer.kind = PlayerAnswer::Fault;
-        answer.reason = "no move";
-        return answer;
+    if (move.nCol >= 0) {
+        played.push_back(CellIndex(move.nCol, move.nRow));
     }
-    played.push_back(CellIndex(move.nCol, move.nRow));
-    answer.nCol = move.nCol;
-    answer.nRow = move.nRow;
-    return answer;
+    return AnswerOf(move);
 }
