@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/Board.h"
@@ -241,18 +243,27 @@ TEST(MatchRunner, SeriesSwitchesColoursAndEndsWithATable) {
 }
 
 // The processes whose environment holds DUVO_TEST_MARK=mark: a brain and
-// whatever it started.
+// whatever it started. A process that was sent SIGKILL lives on until the
+// kernel has taken it down, so they are looked for again for up to two
+// seconds before any left is reported.
 std::vector<std::string> MarkedProcesses(const std::string& mark) {
     const std::string needle = "DUVO_TEST_MARK=" + mark + '\0';
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        found.clear();
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            if (ReadFile(entry.path() / "environ").find(needle) != std::string::npos) {
+                found.push_back(pid + " " + ReadFile(entry.path() / "cmdline"));
+            }
         }
-        if (ReadFile(entry.path() / "environ").find(needle) != std::string::npos) {
-            found.push_back(pid + " " + ReadFile(entry.path() / "cmdline"));
+        if (found.empty()) {
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return found;
 }
