@@ -674,7 +674,6 @@ void CDuvoView::OnReplyCancelled() {
     m_ai3.Stop();
     m_deferredReply.reset();
     emit busyChanged();
-    emit statusChanged();
 }
 
 void CDuvoView::OnHint() {
@@ -720,7 +719,6 @@ void CDuvoView::PlaceDeferredReply() {
     m_deferredReply.reset();
     m_game.PlaceReply(reply.nTicket, reply.nCol, reply.nRow);
     emit busyChanged();
-    emit statusChanged();
 }
 
 void CDuvoView::ForgetHint() {

@@ -6,16 +6,9 @@ CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules)
     : m_limits(limits), m_rules(rules), m_search(limits.hashBytes) {}
 
 PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
-    std::vector<int> state;
-    for (const MoveRecord& move : game.GetMoves()) {
-        state.push_back(CellIndex(move.nCol, move.nRow));
-    }
-    state.push_back(nColour);
-    std::vector<int>& played = m_played[state];
-
     const auto start = std::chrono::steady_clock::now();
     Ai3RootHints hints;
-    hints.avoid = played;
+    hints.avoid = game.VetoedCells(nColour);
     const AiMove move = m_search.Search(Ai3Position::FromBoard(g_board, m_rules), nColour, m_limits,
                                         nullptr, hints);
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -26,8 +19,5 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     ++m_moves;
     m_nodes += m_search.LastInfo().nodes;
 
-    if (move.nCol >= 0) {
-        played.push_back(CellIndex(move.nCol, move.nRow));
-    }
     return AnswerOf(move);
 }

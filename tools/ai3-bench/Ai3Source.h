@@ -1,15 +1,13 @@
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "ai/Ai3Search.h"
 #include "game/Game.h"
 
-// "A.I 3" as a player of CGame's computer games. It remembers what it played
-// in each state of the game, so that after the game refused the opponent's
-// answer and took its stone back it does not play the same stone into the
-// same state again (the game calls that a repetition and a draw).
+// "A.I 3" as a player of CGame's computer games, timed. Like CAi3MoveSource it
+// is told its moves the opponent answered with a refused stone in the state
+// it is asked in, which the opponent could answer again and draw.
 class CAi3Source final : public CMoveSource {
 public:
     CAi3Source(const Ai3Limits& limits, Ai3Rules rules = {});
@@ -27,5 +25,4 @@ private:
     Ai3Limits m_limits;
     Ai3Rules m_rules;
     CAi3Search m_search;
-    std::map<std::vector<int>, std::vector<int>> m_played;
 };
