@@ -301,7 +301,7 @@ TEST_P(Ai3Refusals, KnowsTheRule) {
     const std::vector<int> answers = Cells(refusal.answers);
     if (!answers.empty()) {
         EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end())
-            << "played " << move.nCol << "," << move.nRow;
+            << "played " << move.nCol << "," << move.nRow << ", score " << search.LastInfo().score;
     } else if (refusal.toMove == CELL_BLACK) {
         EXPECT_NE(cell, refused);
     }

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr const char* kOpponentNames[3] = {"ai1", "ai2", "self"};
+
 struct Outcome {
     int wins = 0;
     int losses = 0;
@@ -38,6 +40,13 @@ public:
         if (trace) {
             std::fprintf(stderr, "%s %d,%d\n", nColour == CELL_BLACK ? "black" : "white", nCol,
                          nRow);
+        }
+    }
+    // The game's black stone before black's first move, so that a trace
+    // is the whole game.
+    void OnOpeningStone(int nCol, int nRow) override {
+        if (trace) {
+            std::fprintf(stderr, "opening black %d,%d\n", nCol, nRow);
         }
     }
     bool trace = false;
@@ -84,6 +93,10 @@ Outcome Play(const Job& job, const Settings& settings) {
                                                 : static_cast<CMoveSource*>(&other);
     CRefusalCounter counter(job.colour);
     counter.trace = settings.trace;
+    if (settings.trace) {
+        std::fprintf(stderr, "game: A.I 3 %s against %s\n",
+                     job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
+    }
     CGame game(&counter);
     CMoveSource& black = job.colour == CELL_BLACK ? static_cast<CMoveSource&>(ai3) : *opponent;
     CMoveSource& white = job.colour == CELL_WHITE ? static_cast<CMoveSource&>(ai3) : *opponent;
@@ -188,9 +201,8 @@ int main(int argc, char** argv) {
     settings.opponentLimits.timeMs = settings.limits.timeMs * selfPercent / 100;
 
     std::vector<Job> all;
-    const char* names[3] = {"ai1", "ai2", "self"};
     for (int opponent = 0; opponent < 3; ++opponent) {
-        if (opponents.find(names[opponent]) == std::string::npos) {
+        if (opponents.find(kOpponentNames[opponent]) == std::string::npos) {
             continue;
         }
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
@@ -261,7 +273,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf(
-                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f\n", names[opponent],
+                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f\n", kOpponentNames[opponent],
                 colour == CELL_BLACK ? "black" : "white", o.wins, o.losses, o.draws, o.faults,
                 o.refused, o.late, o.maxMs,
                 o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
