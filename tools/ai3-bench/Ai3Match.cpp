@@ -29,6 +29,8 @@ struct Outcome {
     int64_t totalMs = 0;
     int64_t moves = 0;
     int64_t nodes = 0;
+    int64_t depths = 0;
+    int64_t searched = 0;
 };
 
 // Counts the refusals of one colour's stones.
@@ -108,6 +110,8 @@ Outcome Play(const Job& job, const Settings& settings) {
     o.totalMs = ai3.m_totalMs;
     o.moves = ai3.m_moves;
     o.nodes = ai3.m_nodes;
+    o.depths = ai3.m_depths;
+    o.searched = ai3.m_searched;
     o.late = settings.limits.timeMs > 0 && ai3.m_maxMs > settings.limits.timeMs + 50;
     if (result.nFaultColour == job.colour || o.refused > 0 || o.late) {
         o.faults = 1;
@@ -141,6 +145,8 @@ void Add(Outcome& total, const Outcome& o) {
     total.totalMs += o.totalMs;
     total.moves += o.moves;
     total.nodes += o.nodes;
+    total.depths += o.depths;
+    total.searched += o.searched;
 }
 
 CAi3Search::Options Without(const std::string& technique) {
@@ -158,6 +164,8 @@ CAi3Search::Options Without(const std::string& technique) {
         options.defend = false;
     } else if (technique == "treedefend") {
         options.defendInTree = false;
+    } else if (technique == "treevct") {
+        options.treeVctDepth = 0;
     } else if (technique == "leafvcf") {
         options.leafVcfDepth = 0;
     }
@@ -184,8 +192,12 @@ int main(int argc, char** argv) {
             [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
     app.add_option("--opponents", opponents, "comma list of ai1, ai2, self");
     app.add_option("--self-percent", selfPercent, "budget of the self opponent, in percent");
-    app.add_option("--without", without, "play A.I 3 without a technique: vcf, vct, leafvcf");
-    app.add_option("--self-without", selfWithout, "the self opponent without a technique");
+    const std::vector<std::string> techniques = {"vcf",        "vct",     "leafvcf", "defend",
+                                                 "treedefend", "treevct", "branch",  "lmr"};
+    app.add_option("--without", without, "play A.I 3 without a technique")
+        ->check(CLI::IsMember(techniques));
+    app.add_option("--self-without", selfWithout, "the self opponent without a technique")
+        ->check(CLI::IsMember(techniques));
     app.add_option("--jobs", jobs, "games played at once, in separate processes")
         ->check(CLI::Range(1, 8));
     app.add_flag("--verbose", settings.verbose, "one line per game");
@@ -264,8 +276,9 @@ int main(int argc, char** argv) {
     std::printf("A.I 3 at %lld nodes, %d ms a move%s%s\n",
                 static_cast<long long>(settings.limits.nodes), settings.limits.timeMs,
                 without.empty() ? "" : ", without ", without.c_str());
-    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s\n", "versus", "as", "wins", "losses",
-                "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s");
+    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s %6s\n", "versus", "as", "wins",
+                "losses", "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s",
+                "depth");
     for (int opponent = 0; opponent < 3; ++opponent) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             const Outcome& o = table[opponent][colour];
@@ -273,11 +286,12 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf(
-                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f\n", kOpponentNames[opponent],
-                colour == CELL_BLACK ? "black" : "white", o.wins, o.losses, o.draws, o.faults,
-                o.refused, o.late, o.maxMs,
+                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f\n",
+                kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
+                o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
                 o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
-                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0);
+                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
+                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0);
         }
     }
     return 0;

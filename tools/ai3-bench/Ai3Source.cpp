@@ -17,7 +17,12 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     m_maxMs = std::max(m_maxMs, ms);
     m_totalMs += ms;
     ++m_moves;
-    m_nodes += m_search.LastInfo().nodes;
+    const Ai3Info info = m_search.LastInfo();
+    m_nodes += info.nodes;
+    if (info.depth > 0) {
+        m_depths += info.depth;
+        ++m_searched;
+    }
 
     return AnswerOf(move);
 }
