@@ -26,8 +26,8 @@ constexpr const char* kStopAiWarText = "그만두기";
 constexpr const char* kWarBlackName = "A.I 2";
 constexpr const char* kWarWhiteName = "A.I 1";
 constexpr const char* kPersonName = "사람";
-constexpr const char* kGameOverNotice = "게임이 끝났습니다";
-constexpr const char* kLookOnlyNotice = "이어서 둘 수 없는 기보입니다";
+constexpr const char* kGameOverNotice = "끝난 게임입니다";
+constexpr const char* kLookOnlyNotice = "이어 둘 수 없는 기보";
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {
@@ -61,10 +61,10 @@ QImage Scaled(const QImage& image, qreal ratio) {
     return scaled;
 }
 
-constexpr const char* kThinkingText = "컴퓨터가 생각하는 중입니다...";
-constexpr const char* kHintSearchText = "힌트를 찾는 중입니다...";
-constexpr const char* kNoHintInReplay = "다시보기 중에는 힌트가 없습니다.";
-constexpr const char* kNoHintAfterEnd = "끝난 게임에는 힌트가 없습니다.";
+constexpr const char* kThinkingText = "컴퓨터 생각 중...";
+constexpr const char* kHintSearchText = "힌트 찾는 중...";
+// The game pane beside it says why: a replay, or the game's end.
+constexpr const char* kNoHint = "힌트 없음";
 // How often a reply that came during a modal window tries again.
 constexpr int kDeferredReplyRetryMs = 100;
 constexpr int kHintRadius = 7;
@@ -491,23 +491,21 @@ QString CDuvoView::GetStatusText() const {
         return QString::fromUtf8("다시보기 · %1 / %2수").arg(m_game.m_nReplayPos).arg(moves);
     }
     if (!m_ruleBreak.isEmpty()) {
-        return QString::fromUtf8("규칙이 다른 기보 · %1수 · 살펴보기만").arg(moves);
+        return QString::fromUtf8("살펴보기 · %1수").arg(moves);
     }
     if (m_bWarRunning) {
         // The players take turns in the history, refusals included.
         const int next = history.empty()
                              ? CELL_BLACK
                              : OppositeColour(GetCell(history.back().nCol, history.back().nRow));
-        return QString::fromUtf8("A.I War · %1 차례 · %2번째 수")
-            .arg(ColourName(next))
-            .arg(moves + 1);
+        return QString::fromUtf8("A.I War · %1 · %2번째 수").arg(ColourName(next)).arg(moves + 1);
     }
     if (!m_game.m_bPlaying) {
         if (const int winner = Winner()) {
-            return QString::fromUtf8("%1이 이겼습니다 · %2수").arg(ColourName(winner)).arg(moves);
+            return QString::fromUtf8("%1 승리 · %2수").arg(ColourName(winner)).arg(moves);
         }
         if (m_bWarStopped) {
-            return QString::fromUtf8("A.I War를 그만두었습니다 · %1수").arg(moves);
+            return QString::fromUtf8("A.I War 그만둠 · %1수").arg(moves);
         }
         return QString::fromUtf8("비겼습니다 · %1수").arg(moves);
     }
@@ -677,12 +675,8 @@ void CDuvoView::OnReplyCancelled() {
 }
 
 void CDuvoView::OnHint() {
-    if (m_game.m_bReplay) {
-        emit notice(QString::fromUtf8(kNoHintInReplay));
-        return;
-    }
-    if (!m_game.m_bPlaying) {
-        emit notice(QString::fromUtf8(kNoHintAfterEnd));
+    if (m_game.m_bReplay || !m_game.m_bPlaying) {
+        emit notice(QString::fromUtf8(kNoHint));
         return;
     }
     if (m_game.IsReplyPending() || !BusyText().isEmpty()) {

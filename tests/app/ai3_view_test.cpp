@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "StatusBarFit.h"
 #include "ai/Ai3Search.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -23,7 +24,7 @@ constexpr Ai3Limits kTestLimits{20000, 0, size_t{1} << 20, 0};
 // No budget at all: the search runs until it is stopped.
 constexpr Ai3Limits kEndlessLimits{0, 0, size_t{1} << 20, 0};
 
-const QString kThinking = QStringLiteral("컴퓨터가 생각하는 중입니다...");
+const QString kThinking = QStringLiteral("컴퓨터 생각 중...");
 
 // Every opening stone on (7, 7).
 class CFixedOpening final : public CScopedRandomSource {
@@ -117,6 +118,7 @@ private slots:
             QCOMPARE(GetCell(cell.x(), cell.y()), person);
             QVERIFY(Game().IsReplyPending());
             QCOMPARE(m_frame->GetMessageText(), kThinking);
+            QCOMPARE(CutStatusTexts(*m_frame), QStringList());
             const int moves = Game().m_nMoves;
             ClickCell(0, 0);  // ignored while it thinks
             QCOMPARE(Game().m_nMoves, moves);
@@ -226,9 +228,9 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("notice");
         QTest::newRow("replay") << "replay"
-                                << "다시보기 중에는 힌트가 없습니다.";
+                                << "힌트 없음";
         QTest::newRow("after a win") << "won"
-                                     << "끝난 게임에는 힌트가 없습니다.";
+                                     << "힌트 없음";
     }
     void noHintWhenThereIsNothingToPlay() {
         QFETCH(QString, state);
@@ -251,6 +253,7 @@ private slots:
         QSignalSpy busy(&View(), &CDuvoView::busyChanged);
         m_frame->Action(ID_VIEW_HINT)->trigger();
         QCOMPARE(m_frame->GetMessageText(), notice);
+        QCOMPARE(CutStatusTexts(*m_frame), QStringList());
         LetLateAnswersArrive();
         QCOMPARE(busy.count(), 0);
         QCOMPARE(View().HintCell(), QPoint(-1, -1));

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 
+#include "StatusBarFit.h"
 #include "app/DuvoApp.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -267,7 +268,8 @@ private slots:
                               View()->BoardOrigin() + QPoint(StoneMiddleX(18), StoneMiddleY(0)));
         QCOMPARE(Game().m_nMoves, moves);
         QCOMPARE(notices.count(), 1);
-        QVERIFY(Frame()->GetGameText().contains(QString("살펴보기만")));
+        QVERIFY(Frame()->GetGameText().startsWith(QString("살펴보기 · ")));
+        QCOMPARE(CutStatusTexts(*Frame()), QStringList());
         View()->OnReplay();
         QCOMPARE(Game().m_bReplay, 1);
         QCOMPARE(ReadAll(Path("other.sgf")), content);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StatusBarFit.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "game/view/BoardGeometry.h"
@@ -392,7 +393,7 @@ private slots:
             shown.emplace_back(move.nCol, move.nRow);
         }
         QCOMPARE(shown, expected);
-        const char* const ends[] = {"검은돌이 이겼습니다", "흰돌이 이겼습니다", "비겼습니다"};
+        const char* const ends[] = {"검은돌 승리", "흰돌 승리", "비겼습니다"};
         const int end = result == "black" ? 0 : result == "white" ? 1 : 2;
         QVERIFY(m_view->GetStatusText().startsWith(QString::fromUtf8(ends[end])));
         QCOMPARE(m_view->GetRecord().result, std::string(end == 0 ? "B+" : end == 1 ? "W+" : "0"));
@@ -418,6 +419,7 @@ private slots:
         QCOMPARE(war->text(), QString("그만두기"));
         QVERIFY(frame.GetGameText().startsWith(QString("A.I War")));
         QTRY_VERIFY_WITH_TIMEOUT(view->GetGame().m_nMoves >= 2, 5000);
+        QCOMPARE(CutStatusTexts(frame), QStringList());
         if (stopWith == "menu") {
             war->trigger();
         } else if (stopWith == "click") {
@@ -433,7 +435,8 @@ private slots:
         QTest::qWait(3 * CDuvoView::kAiWarPeriodMs);
         QCOMPARE(view->GetGame().m_nMoves, moves);
         if (stopWith == "menu" || stopWith == "click") {
-            QVERIFY(frame.GetGameText().startsWith(QString("A.I War를 그만두었습니다")));
+            QVERIFY(frame.GetGameText().startsWith(QString("A.I War 그만둠")));
+            QCOMPARE(CutStatusTexts(frame), QStringList());
         }
     }
 
@@ -452,7 +455,7 @@ private slots:
         QTest::newRow("black has won")
             << GameSettings{0, 1, 0}
             << QList<QPoint>{{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 2}, {3, 0}, {3, 2}, {4, 0}}
-            << "검은돌이 이겼습니다 · 9수";
+            << "검은돌 승리 · 9수";
     }
     void statusTells() {
         QFETCH(GameSettings, settings);
@@ -483,6 +486,7 @@ private slots:
         QCOMPARE(frame.GetGameText(), QString("다시보기 · 0 / 2수"));
         view->OnTimer();
         QCOMPARE(frame.GetGameText(), QString("다시보기 · 1 / 2수"));
+        QCOMPARE(CutStatusTexts(frame), QStringList());
         // The pane sits left of the key indicators; the message pane keeps
         // its idle text.
         auto* pane = frame.findChild<QWidget*>("ID_INDICATOR_GAME");
