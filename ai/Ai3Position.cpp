@@ -245,6 +245,11 @@ const Zobrist& Keys() {
 
 constexpr int32_t kWeights[PAT_COUNT] = {0, 1, 3, 10, 12, 40, 45, 200, 1000};
 
+// One stone makes two fours, or a four and an open three.
+constexpr int IsDoubleThreat(int threeLines, int fourLines) {
+    return fourLines >= 2 || (fourLines >= 1 && threeLines >= 1) ? 1 : 0;
+}
+
 }  // namespace
 
 uint64_t Ai3ZobristKey(int cell, int colour) {
@@ -264,6 +269,7 @@ Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rule
     std::memset(m_thrTotal, 0, sizeof m_thrTotal);
     std::memset(m_threeCells, 0, sizeof m_threeCells);
     std::memset(m_score, 0, sizeof m_score);
+    std::memset(m_doubleThreats, 0, sizeof m_doubleThreats);
     std::memset(m_patCount, 0, sizeof m_patCount);
     std::memset(m_near, 0, sizeof m_near);
     std::memset(m_levelLines, 0, sizeof m_levelLines);
@@ -332,6 +338,7 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
     // Only threes and up are counted and kept in the level sets (an
     // unchanged pattern comes out even).
     if (std::max(pat, oldPat) >= PAT_THREE) {
+        m_doubleThreats[c] -= IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
         if (const int level = kLevelOf[oldPat]; level >= 0) {
             --m_patCount[c][oldPat];
             if (--m_levelLines[c][level][cell] == 0) {
@@ -344,6 +351,7 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
                 m_levelSet[c][level].Set(cell);
             }
         }
+        m_doubleThreats[c] += IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
     }
     if ((old ^ entry) >> 4) {
         const int before = m_thrTotal[c][cell];
@@ -448,6 +456,7 @@ void Ai3Position::Place(int cell, int colour) {
     mark.undoSize = m_undoSize;
     std::memcpy(mark.threeCells, m_threeCells, sizeof m_threeCells);
     std::memcpy(mark.score, m_score, sizeof m_score);
+    std::memcpy(mark.doubleThreats, m_doubleThreats, sizeof m_doubleThreats);
     std::memcpy(mark.patCount, m_patCount, sizeof m_patCount);
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
@@ -494,6 +503,7 @@ void Ai3Position::Unmake() {
     }
     std::memcpy(m_threeCells, mark.threeCells, sizeof m_threeCells);
     std::memcpy(m_score, mark.score, sizeof m_score);
+    std::memcpy(m_doubleThreats, mark.doubleThreats, sizeof m_doubleThreats);
     std::memcpy(m_patCount, mark.patCount, sizeof m_patCount);
     m_undoMarks.pop_back();
     const int x = cell / BOARD_SIZE;

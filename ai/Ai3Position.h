@@ -127,6 +127,9 @@ public:
 
     // Sum of pattern weights of the colour's empty cells.
     int32_t PatternScore(int colour) const { return m_score[colour]; }
+    // Empty cells where one stone of the colour makes two fours, or a four
+    // and an open three.
+    int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }
     // Stones within two cells (a 5 x 5 square).
     int Near(int cell) const { return m_near[cell]; }
 
@@ -163,6 +166,7 @@ private:
     uint8_t m_thrTotal[3][BOARD_CELLS];
     int32_t m_threeCells[3];
     int32_t m_score[3];
+    int32_t m_doubleThreats[3];
     int32_t m_patCount[3][PAT_COUNT];
     uint8_t m_near[BOARD_CELLS];
     Ai3CellSet m_nearSet;
@@ -184,6 +188,7 @@ private:
         int undoSize;
         int32_t threeCells[3];
         int32_t score[3];
+        int32_t doubleThreats[3];
         int32_t patCount[3][PAT_COUNT];
     };
     std::vector<UndoMark> m_undoMarks;

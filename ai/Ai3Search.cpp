@@ -106,7 +106,11 @@ bool CAi3Search::CheckLimits() {
 
 int CAi3Search::Evaluate(int colour) const {
     const int other = OppositeColour(colour);
-    const int score = m_pos.PatternScore(colour) * 5 / 4 - m_pos.PatternScore(other);
+    const int own =
+        m_pos.PatternScore(colour) + m_pos.DoubleThreats(colour) * m_options.doubleThreat;
+    const int theirs =
+        m_pos.PatternScore(other) + m_pos.DoubleThreats(other) * m_options.doubleThreat;
+    const int score = own * 5 / 4 - theirs;
     return std::clamp(score, -20000, 20000);
 }
 

@@ -66,6 +66,10 @@ public:
         int maxBranch = 16;    // best-ordered moves searched below the root (0: all)
         bool lmr = true;       // late quiet moves searched shallower first
         int leafVcfDepth = 6;  // fours tried at the leaves
+        // What the evaluation adds for a cell where one stone would make two
+        // fours or a four and an open three, which wins by fours unless the
+        // opponent acts first (0: nothing beyond the cell's lines).
+        int doubleThreat = 300;
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;

@@ -116,6 +116,38 @@ TEST(Ai3Position, FivesThreeCellsAndRefusalsAgreeWithTheGame) {
     EXPECT_GT(fives, 100);
 }
 
+// The evaluation's pattern score and count of double-threat cells are kept
+// up to date stone by stone; a position built afresh must come to the same.
+TEST(Ai3Position, PatternScoreAfterAStoneMatchesAFreshPosition) {
+    std::mt19937 rng(31122026);
+    for (int round = 0; round < 60; ++round) {
+        const std::vector<unsigned char> board = RandomBoard(rng);
+        Ai3Position position = Ai3Position::FromBoard(board.data());
+        for (int cell = round % 3; cell < BOARD_CELLS; cell += 3) {
+            if (board[cell] != CELL_EMPTY || position.Near(cell) == 0) {
+                continue;
+            }
+            const int colour = cell % 2 ? CELL_BLACK : CELL_WHITE;
+            position.Make(cell, colour);
+            std::vector<unsigned char> after = board;
+            after[static_cast<size_t>(cell)] = static_cast<unsigned char>(colour);
+            const Ai3Position fresh = Ai3Position::FromBoard(after.data());
+            for (int c : {CELL_BLACK, CELL_WHITE}) {
+                ASSERT_EQ(position.PatternScore(c), fresh.PatternScore(c))
+                    << "round " << round << " cell " << cell << " colour " << c;
+                ASSERT_EQ(position.DoubleThreats(c), fresh.DoubleThreats(c))
+                    << "round " << round << " cell " << cell << " colour " << c;
+            }
+            position.Unmake();
+        }
+        const Ai3Position again = Ai3Position::FromBoard(board.data());
+        for (int c : {CELL_BLACK, CELL_WHITE}) {
+            ASSERT_EQ(position.PatternScore(c), again.PatternScore(c)) << "round " << round;
+            ASSERT_EQ(position.DoubleThreats(c), again.DoubleThreats(c)) << "round " << round;
+        }
+    }
+}
+
 // "b9,9 w10,10 ...": stones by colour and cell.
 std::vector<Ai3Stone> Stones(const std::string& text, bool swap = false) {
     std::vector<Ai3Stone> stones;

@@ -1,6 +1,7 @@
 // duvo-ai3-match: "A.I 3" against "A.I 1", "A.I 2" and itself from every
-// opening cell 4..12 x 4..12 with either colour, through CGame's own game
-// loop, so that its five test and refusals judge every stone.
+// opening cell 4..12 x 4..12 (or of the whole board) with either colour,
+// through CGame's own game loop, so that its five test and refusals judge
+// every stone.
 #include <CLI/CLI.hpp>
 
 #include <sys/wait.h>
@@ -164,6 +165,8 @@ CAi3Search::Options Without(const std::string& technique) {
         options.defend = false;
     } else if (technique == "treedefend") {
         options.defendInTree = false;
+    } else if (technique == "doublethreat") {
+        options.doubleThreat = 0;
     } else if (technique == "treevct") {
         options.treeVctDepth = 0;
     } else if (technique == "leafvcf") {
@@ -192,8 +195,9 @@ int main(int argc, char** argv) {
             [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
     app.add_option("--opponents", opponents, "comma list of ai1, ai2, self");
     app.add_option("--self-percent", selfPercent, "budget of the self opponent, in percent");
-    const std::vector<std::string> techniques = {"vcf",        "vct",     "leafvcf", "defend",
-                                                 "treedefend", "treevct", "branch",  "lmr"};
+    const std::vector<std::string> techniques = {"vcf",    "vct",        "leafvcf",
+                                                 "defend", "treedefend", "treevct",
+                                                 "branch", "lmr",        "doublethreat"};
     app.add_option("--without", without, "play A.I 3 without a technique")
         ->check(CLI::IsMember(techniques));
     app.add_option("--self-without", selfWithout, "the self opponent without a technique")
@@ -203,6 +207,9 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", settings.verbose, "one line per game");
     std::string only;
     app.add_option("--only", only, "one opening cell C,R, with every stone printed");
+    bool everyCell = false;
+    app.add_flag("--all-openings", everyCell,
+                 "every cell of the board as the opening, not only 4..12, for a wider measure");
     CLI11_PARSE(app, argc, argv);
     settings.trace = !only.empty();
 
@@ -218,8 +225,10 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
-            for (int col = 4; col <= 12; ++col) {
-                for (int row = 4; row <= 12; ++row) {
+            const int first = everyCell ? 0 : 4;
+            const int last = everyCell ? BOARD_SIZE - 1 : 12;
+            for (int col = first; col <= last; ++col) {
+                for (int row = first; row <= last; ++row) {
                     if (!only.empty() && only != std::to_string(col) + "," + std::to_string(row)) {
                         continue;
                     }
