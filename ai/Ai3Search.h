@@ -69,7 +69,7 @@ public:
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
         // opponent acts first (0: nothing beyond the cell's lines).
-        int doubleThreat = 300;
+        int doubleThreat = 600;
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;
