@@ -105,12 +105,10 @@ bool CAi3Search::CheckLimits() {
 }
 
 int CAi3Search::Evaluate(int colour) const {
-    const int other = OppositeColour(colour);
-    const int own =
-        m_pos.PatternScore(colour) + m_pos.DoubleThreats(colour) * m_options.doubleThreat;
-    const int theirs =
-        m_pos.PatternScore(other) + m_pos.DoubleThreats(other) * m_options.doubleThreat;
-    const int score = own * 5 / 4 - theirs;
+    const auto worth = [this](int c) {
+        return m_pos.PatternScore(c) + m_pos.DoubleThreats(c) * m_options.doubleThreat;
+    };
+    const int score = worth(colour) * 5 / 4 - worth(OppositeColour(colour));
     return std::clamp(score, -20000, 20000);
 }
 

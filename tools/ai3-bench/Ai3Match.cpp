@@ -150,27 +150,35 @@ void Add(Outcome& total, const Outcome& o) {
     total.searched += o.searched;
 }
 
+// The techniques that --without can switch off, each with how.
+struct Technique {
+    const char* name;
+    void (*switchOff)(CAi3Search::Options&);
+};
+
+constexpr Technique kTechniques[] = {
+    {"vcf",
+     [](CAi3Search::Options& o) {
+         o.vcf = false;
+         o.vct = false;
+     }},
+    {"vct", [](CAi3Search::Options& o) { o.vct = false; }},
+    {"leafvcf", [](CAi3Search::Options& o) { o.leafVcfDepth = 0; }},
+    {"defend", [](CAi3Search::Options& o) { o.defend = false; }},
+    {"treedefend", [](CAi3Search::Options& o) { o.defendInTree = false; }},
+    {"treevct", [](CAi3Search::Options& o) { o.treeVctDepth = 0; }},
+    {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
+    {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
+    {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat = 0; }},
+};
+
+// The whole A.I 3, or without the named technique ("": none).
 CAi3Search::Options Without(const std::string& technique) {
     CAi3Search::Options options;
-    if (technique == "vct") {
-        options.vct = false;
-    } else if (technique == "vcf") {
-        options.vcf = false;
-        options.vct = false;
-    } else if (technique == "branch") {
-        options.maxBranch = 0;
-    } else if (technique == "lmr") {
-        options.lmr = false;
-    } else if (technique == "defend") {
-        options.defend = false;
-    } else if (technique == "treedefend") {
-        options.defendInTree = false;
-    } else if (technique == "doublethreat") {
-        options.doubleThreat = 0;
-    } else if (technique == "treevct") {
-        options.treeVctDepth = 0;
-    } else if (technique == "leafvcf") {
-        options.leafVcfDepth = 0;
+    for (const Technique& t : kTechniques) {
+        if (technique == t.name) {
+            t.switchOff(options);
+        }
     }
     return options;
 }
@@ -195,9 +203,10 @@ int main(int argc, char** argv) {
             [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
     app.add_option("--opponents", opponents, "comma list of ai1, ai2, self");
     app.add_option("--self-percent", selfPercent, "budget of the self opponent, in percent");
-    const std::vector<std::string> techniques = {"vcf",    "vct",        "leafvcf",
-                                                 "defend", "treedefend", "treevct",
-                                                 "branch", "lmr",        "doublethreat"};
+    std::vector<std::string> techniques;
+    for (const Technique& t : kTechniques) {
+        techniques.emplace_back(t.name);
+    }
     app.add_option("--without", without, "play A.I 3 without a technique")
         ->check(CLI::IsMember(techniques));
     app.add_option("--self-without", selfWithout, "the self opponent without a technique")
