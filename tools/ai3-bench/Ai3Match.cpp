@@ -170,6 +170,7 @@ constexpr Technique kTechniques[] = {
     {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
     {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
     {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat = 0; }},
+    {"theirrefusals", [](CAi3Search::Options& o) { o.opponentRefusals = false; }},
 };
 
 // The whole A.I 3, or without the named technique ("": none).
