@@ -79,7 +79,7 @@ public:
         bool opponentRefusals = true;
         // What repeating a move the opponent vetoed, a sure draw, is worth
         // below an even position.
-        int contempt = 1000;
+        int contempt = 3000;
     };
     Options m_options;
 
