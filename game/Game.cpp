@@ -359,8 +359,9 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
 
 std::pair<int, int> CGame::RandomOpening() {
     SeedRandom();
-    const int col = RandomBelow(9) + 4;
-    const int row = RandomBelow(9) + 4;
+    constexpr int side = kOpeningLast - kOpeningFirst + 1;
+    const int col = RandomBelow(side) + kOpeningFirst;
+    const int row = RandomBelow(side) + kOpeningFirst;
     return {col, row};
 }
 

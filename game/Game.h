@@ -232,7 +232,9 @@ public:
     // result once the game has ended.
     void BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests = kMaxRequests);
     std::optional<GameResult> StepComputerGame(CMoveSource& black, CMoveSource& white);
-    // A random opening cell of an A.I War.
+    // A random opening cell of an A.I War, in this square both ways.
+    static constexpr int kOpeningFirst = 4;
+    static constexpr int kOpeningLast = 12;
     static std::pair<int, int> RandomOpening();
 
     int GetMoveCount() const { return m_nMoves; }

@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
-            const int first = everyCell ? 0 : 4;
-            const int last = everyCell ? BOARD_SIZE - 1 : 12;
+            const int first = everyCell ? 0 : CGame::kOpeningFirst;
+            const int last = everyCell ? BOARD_SIZE - 1 : CGame::kOpeningLast;
             for (int col = first; col <= last; ++col) {
                 for (int row = first; row <= last; ++row) {
                     if (!only.empty() && only != std::to_string(col) + "," + std::to_string(row)) {
