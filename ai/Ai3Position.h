@@ -125,8 +125,10 @@ public:
     // for PAT_THREE and up.
     int PatternCount(int colour, int pattern) const { return m_patCount[colour][pattern]; }
 
-    // Sum of pattern weights of the colour's empty cells.
-    int32_t PatternScore(int colour) const { return m_score[colour]; }
+    // Sum of pattern weights of the colour's empty cells, under one of two
+    // weightings: the hand-set one (0) or the one fitted to the results of
+    // self-play games (1).
+    int32_t PatternScore(int colour, int weighting) const { return m_score[colour][weighting]; }
     // Empty cells where one stone of the colour makes two fours, or a four
     // and an open three.
     int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }
@@ -143,8 +145,6 @@ public:
 
     // Cells where the colour completes a win, at most max of them written.
     int FiveCells(int colour, int* out, int max) const;
-
-    static int PatternWeight(int pattern);
 
 private:
     void Recompute(int cell, int dir);
@@ -165,7 +165,7 @@ private:
     uint8_t m_entry[3][BOARD_CELLS][4];
     uint8_t m_thrTotal[3][BOARD_CELLS];
     int32_t m_threeCells[3];
-    int32_t m_score[3];
+    int32_t m_score[3][2];
     int32_t m_doubleThreats[3];
     int32_t m_patCount[3][PAT_COUNT];
     uint8_t m_near[BOARD_CELLS];
@@ -187,7 +187,7 @@ private:
     struct UndoMark {
         int undoSize;
         int32_t threeCells[3];
-        int32_t score[3];
+        int32_t score[3][2];
         int32_t doubleThreats[3];
         int32_t patCount[3][PAT_COUNT];
     };

@@ -105,8 +105,11 @@ bool CAi3Search::CheckLimits() {
 }
 
 int CAi3Search::Evaluate(int colour) const {
-    const auto worth = [this](int c) {
-        return m_pos.PatternScore(c) + m_pos.DoubleThreats(c) * m_options.doubleThreat;
+    const int weighting =
+        m_rootColour == CELL_BLACK ? m_options.blackWeights : m_options.whiteWeights;
+    const auto worth = [this, weighting](int c) {
+        return m_pos.PatternScore(c, weighting) +
+               m_pos.DoubleThreats(c) * m_options.doubleThreat[weighting];
     };
     const int score = worth(colour) * 5 / 4 - worth(OppositeColour(colour));
     return std::clamp(score, -20000, 20000);

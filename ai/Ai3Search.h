@@ -68,8 +68,16 @@ public:
         int leafVcfDepth = 6;  // fours tried at the leaves
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
-        // opponent acts first (0: nothing beyond the cell's lines).
-        int doubleThreat = 600;
+        // opponent acts first (0: nothing beyond the cell's lines), under
+        // each pattern weighting.
+        int doubleThreat[2] = {600, 343};
+        // The pattern weighting (Ai3Position::PatternScore) of the
+        // evaluation when A.I 3 plays black and when it plays white. The
+        // fitted one wins more games against A.I 3 itself with either
+        // colour, but as white, against A.I 1's attack from two stones,
+        // the hand-set one loses fewer.
+        int blackWeights = 1;
+        int whiteWeights = 0;
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;

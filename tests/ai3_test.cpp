@@ -133,8 +133,10 @@ TEST(Ai3Position, PatternScoreAfterAStoneMatchesAFreshPosition) {
             after[static_cast<size_t>(cell)] = static_cast<unsigned char>(colour);
             const Ai3Position fresh = Ai3Position::FromBoard(after.data());
             for (int c : {CELL_BLACK, CELL_WHITE}) {
-                ASSERT_EQ(position.PatternScore(c), fresh.PatternScore(c))
-                    << "round " << round << " cell " << cell << " colour " << c;
+                for (int weighting : {0, 1}) {
+                    ASSERT_EQ(position.PatternScore(c, weighting), fresh.PatternScore(c, weighting))
+                        << "round " << round << " cell " << cell << " colour " << c;
+                }
                 ASSERT_EQ(position.DoubleThreats(c), fresh.DoubleThreats(c))
                     << "round " << round << " cell " << cell << " colour " << c;
             }
@@ -142,7 +144,10 @@ TEST(Ai3Position, PatternScoreAfterAStoneMatchesAFreshPosition) {
         }
         const Ai3Position again = Ai3Position::FromBoard(board.data());
         for (int c : {CELL_BLACK, CELL_WHITE}) {
-            ASSERT_EQ(position.PatternScore(c), again.PatternScore(c)) << "round " << round;
+            for (int weighting : {0, 1}) {
+                ASSERT_EQ(position.PatternScore(c, weighting), again.PatternScore(c, weighting))
+                    << "round " << round;
+            }
             ASSERT_EQ(position.DoubleThreats(c), again.DoubleThreats(c)) << "round " << round;
         }
     }

@@ -169,7 +169,9 @@ constexpr Technique kTechniques[] = {
     {"treevct", [](CAi3Search::Options& o) { o.treeVctDepth = 0; }},
     {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
     {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
-    {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat = 0; }},
+    {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
+    {"fitted", [](CAi3Search::Options& o) { o.blackWeights = 0; }},
+    {"handset", [](CAi3Search::Options& o) { o.whiteWeights = 1; }},
     {"theirrefusals", [](CAi3Search::Options& o) { o.opponentRefusals = false; }},
 };
 
