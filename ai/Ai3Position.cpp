@@ -257,6 +257,10 @@ constexpr int IsDoubleThreat(int threeLines, int fourLines) {
 
 }  // namespace
 
+int Ai3Position::PatternWeight(int pattern, int weighting) {
+    return kWeights[weighting][pattern];
+}
+
 uint64_t Ai3ZobristKey(int cell, int colour) {
     return Keys().keys[colour][cell];
 }

@@ -129,6 +129,7 @@ public:
     // weightings: the hand-set one (0) or the one fitted to the results of
     // self-play games (1).
     int32_t PatternScore(int colour, int weighting) const { return m_score[colour][weighting]; }
+    static int PatternWeight(int pattern, int weighting);
     // Empty cells where one stone of the colour makes two fours, or a four
     // and an open three.
     int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }

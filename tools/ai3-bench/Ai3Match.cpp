@@ -14,6 +14,8 @@
 
 #include "Ai3Source.h"
 #include "game/Game.h"
+#include "image/File.h"
+#include "tools/common/WriteAll.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ public:
     explicit CRefusalCounter(int colour) : m_colour(colour) {}
     void OnStonePlaced(int nCol, int nRow, int nColour) override {
         m_last = nColour;
+        stones.push_back({nCol, nRow, nColour});
         if (trace) {
             std::fprintf(stderr, "%s %d,%d\n", nColour == CELL_BLACK ? "black" : "white", nCol,
                          nRow);
@@ -48,6 +51,7 @@ public:
     // The game's black stone before black's first move, so that a trace
     // is the whole game.
     void OnOpeningStone(int nCol, int nRow) override {
+        stones.push_back({nCol, nRow, CELL_BLACK});
         if (trace) {
             std::fprintf(stderr, "opening black %d,%d\n", nCol, nRow);
         }
@@ -57,11 +61,16 @@ public:
         if (message == GameMessage::DoubleThree && m_last == m_colour) {
             ++refused;
         }
+        // The refused stone goes back with the move before it.
+        if (message == GameMessage::DoubleThree) {
+            stones.resize(stones.size() - std::min<size_t>(stones.size(), 2));
+        }
         if (trace && message == GameMessage::DoubleThree) {
             std::fprintf(stderr, "refused\n");
         }
     }
     int refused = 0;
+    std::vector<Ai3Stone> stones;  // the board's stones, in the order played
 
 private:
     int m_colour;
@@ -82,9 +91,21 @@ struct Settings {
     CAi3Search::Options opponentOptions;
     bool verbose = false;
     bool trace = false;
+    bool record = false;
 };
 
-Outcome Play(const Job& job, const Settings& settings) {
+// One game for --record: the winner (B, W or D for a draw), then every stone
+// as col,row,colour (2 black, 1 white), the opening stone first.
+std::string RecordLine(int winner, const std::vector<Ai3Stone>& stones) {
+    std::string line = winner == CELL_BLACK ? "B" : winner == CELL_WHITE ? "W" : "D";
+    for (const Ai3Stone& s : stones) {
+        line += ' ' + std::to_string(s.col) + ',' + std::to_string(s.row) + ',' +
+                std::to_string(s.colour);
+    }
+    return line + '\n';
+}
+
+Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     CAi3Source ai3(settings.limits);
     ai3.Options() = settings.options;
     CAi1Source ai1;
@@ -105,6 +126,9 @@ Outcome Play(const Job& job, const Settings& settings) {
     CMoveSource& white = job.colour == CELL_WHITE ? static_cast<CMoveSource&>(ai3) : *opponent;
     const GameResult result = game.PlayComputerGame(job.col, job.row, black, white);
 
+    if (record != nullptr && result.nFaultColour == CELL_EMPTY) {
+        *record = RecordLine(result.nWinner, counter.stones);
+    }
     Outcome o;
     o.refused = counter.refused;
     o.maxMs = ai3.m_maxMs;
@@ -186,6 +210,46 @@ CAi3Search::Options Without(const std::string& technique) {
     return options;
 }
 
+// Blocks until every byte has come; false at the end of the stream first.
+bool ReadAll(int fd, char* out, size_t size) {
+    while (size > 0) {
+        const ssize_t n = read(fd, out, size);
+        if (n <= 0) {
+            return false;
+        }
+        out += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The games in the order of the jobs, through a temporary file, so that a
+// run that fails leaves the file as it was.
+bool WriteRecord(const std::string& name, const std::vector<std::string>& lines, bool complete) {
+    if (!complete) {
+        std::fprintf(stderr, "duvo-ai3-match: a worker stopped; %s not written\n", name.c_str());
+        return false;
+    }
+    CSaveFile file;
+    try {
+        if (!file.Open(name.c_str())) {
+            std::fprintf(stderr, "duvo-ai3-match: cannot write %s\n", name.c_str());
+            return false;
+        }
+        for (const std::string& line : lines) {
+            file.Write(line.data(), static_cast<unsigned>(line.size()));
+        }
+    } catch (const CFileException& e) {
+        std::fprintf(stderr, "duvo-ai3-match: %s\n", e.what());
+        return false;
+    }
+    if (!file.Commit()) {
+        std::fprintf(stderr, "duvo-ai3-match: %s\n", file.GetError().c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +281,9 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", jobs, "games played at once, in separate processes")
         ->check(CLI::Range(1, 8));
     app.add_flag("--verbose", settings.verbose, "one line per game");
+    std::string recordFile;
+    app.add_option("--record", recordFile,
+                   "write every game, its result and stones, one line each, to the file");
     std::string only;
     app.add_option("--only", only, "one opening cell C,R, with every stone printed");
     bool everyCell = false;
@@ -224,6 +291,7 @@ int main(int argc, char** argv) {
                  "every cell of the board as the opening, not only 4..12, for a wider measure");
     CLI11_PARSE(app, argc, argv);
     settings.trace = !only.empty();
+    settings.record = !recordFile.empty();
 
     settings.options = Without(without);
     settings.opponentOptions = Without(selfWithout);
@@ -263,12 +331,15 @@ int main(int argc, char** argv) {
             close(fds[0]);
             for (size_t i = static_cast<size_t>(w); i < all.size();
                  i += static_cast<size_t>(jobs)) {
-                const Outcome o = Play(all[i], settings);
+                std::string line;
+                const Outcome o = Play(all[i], settings, settings.record ? &line : nullptr);
                 const struct {
                     size_t index;
                     Outcome outcome;
-                } record{i, o};
-                if (write(fds[1], &record, sizeof record) != sizeof record) {
+                    size_t lineSize;
+                } record{i, o, line.size()};
+                if (write(fds[1], &record, sizeof record) != sizeof record ||
+                    !WriteAll(fds[1], line)) {
                     _exit(1);
                 }
             }
@@ -279,14 +350,23 @@ int main(int argc, char** argv) {
         pids.push_back(pid);
     }
     Outcome table[3][3];  // opponent x colour (index CELL_*)
+    std::vector<std::string> lines(all.size());
+    bool complete = true;
     for (int fd : pipes) {
         struct {
             size_t index;
             Outcome outcome;
+            size_t lineSize;
         } record;
         while (read(fd, &record, sizeof record) == sizeof record) {
             const Job& job = all[record.index];
             Add(table[job.opponent][job.colour], record.outcome);
+            std::string& line = lines[record.index];
+            line.resize(record.lineSize);
+            if (record.lineSize > 0 && !ReadAll(fd, line.data(), line.size())) {
+                complete = false;
+                break;
+            }
         }
         close(fd);
     }
@@ -315,5 +395,5 @@ int main(int argc, char** argv) {
                 o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0);
         }
     }
-    return 0;
+    return settings.record && !WriteRecord(recordFile, lines, complete) ? 1 : 0;
 }
