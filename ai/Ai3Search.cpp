@@ -111,7 +111,7 @@ int CAi3Search::Evaluate(int colour) const {
         return m_pos.PatternScore(c, weighting) +
                m_pos.DoubleThreats(c) * m_options.doubleThreat[weighting];
     };
-    const int score = worth(colour) * 5 / 4 - worth(OppositeColour(colour));
+    const int score = worth(colour) * kAi3MoverPercent / 100 - worth(OppositeColour(colour));
     return std::clamp(score, -20000, 20000);
 }
 

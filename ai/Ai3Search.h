@@ -32,6 +32,9 @@ struct Ai3Info {
 
 inline constexpr int kAi3Win = 30000;
 inline constexpr int kAi3WinBound = kAi3Win - 1000;
+// How much the evaluation counts the side to move's worth against the
+// other side's, in percent.
+inline constexpr int kAi3MoverPercent = 125;
 
 // What the game knows beyond the board: root moves that the opponent answered
 // with a refused stone in this very state. Playing one again repeats the

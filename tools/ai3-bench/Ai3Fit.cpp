@@ -15,11 +15,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ai/Ai3Position.h"
+#include "ai/Ai3Search.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ struct Sample {
 
 struct Model {
     std::array<double, kPatterns + 1> w{};  // pattern weights, then the double threat's
-    double own = 1.25;
+    double own = kAi3MoverPercent / 100.0;
 
     double Score(const Sample& s) const {
         double mover = 0;
@@ -179,9 +181,9 @@ int main(int argc, char** argv) {
     for (int p = kFirst; p <= kLast; ++p) {
         handSet.w[static_cast<size_t>(p - kFirst)] = Ai3Position::PatternWeight(p, 0);
     }
-    handSet.w[kPatterns] = 600;
+    handSet.w[kPatterns] = CAi3Search::Options{}.doubleThreat[0];
     double scale = 25;
-    double best = LogLoss(data, handSet, scale, false);
+    double best = std::numeric_limits<double>::infinity();
     for (double k = 25; k < 5000; k *= 1.15) {
         const double loss = LogLoss(data, handSet, k, false);
         if (loss < best) {

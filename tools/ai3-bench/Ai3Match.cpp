@@ -36,7 +36,8 @@ struct Outcome {
     int64_t searched = 0;
 };
 
-// Counts the refusals of one colour's stones.
+// Counts the refusals of one colour's stones, and keeps the stones on the
+// board in the order they were played, for --record.
 class CRefusalCounter final : public CGameObserver {
 public:
     explicit CRefusalCounter(int colour) : m_colour(colour) {}
