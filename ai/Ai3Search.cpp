@@ -82,8 +82,19 @@ uint64_t CAi3Search::SideKey(int colour) const {
     return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0);
 }
 
+// Marks the nodes of a threat search, so that the share of the budget the
+// tree gets can be measured.
+struct CAi3Search::ThreatScope {
+    explicit ThreatScope(CAi3Search& search) : m_search(search) { ++m_search.m_threatSearches; }
+    ~ThreatScope() { --m_search.m_threatSearches; }
+    ThreatScope(const ThreatScope&) = delete;
+    ThreatScope& operator=(const ThreatScope&) = delete;
+    CAi3Search& m_search;
+};
+
 // A move of the search: every position it visits counts as a node.
 bool CAi3Search::Play(int cell, int colour) {
+    m_threatNodes += m_threatSearches > 0;
     if ((++m_nodes & 255) == 0) {
         CheckLimits();
     }
@@ -217,6 +228,7 @@ int CAi3Search::Generate(int colour, Move* out) {
 // they end in five whatever the opponent blocks, and at no step can the
 // opponent answer with a refused stone.
 bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
+    const ThreatScope scope(*this);
     if (m_abort) {
         return false;
     }
@@ -301,6 +313,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
 // Fours and threes for the colour to move. The opponent's answers to a
 // three are the cells where we would make a four or five, and its own fours.
 bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
+    const ThreatScope scope(*this);
     if (Vcf(colour, 12, ply, firstMove)) {
         return true;
     }
@@ -571,6 +584,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     m_limits = limits;
     m_stop = stop;
     m_nodes = 0;
+    m_threatNodes = 0;
     m_abort = false;
     m_info = Ai3Info{};
     std::memset(m_history, 0, sizeof m_history);
@@ -584,6 +598,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     const int64_t budgetNs = int64_t{limits.timeMs} * 1000000;
     const auto finish = [&](int cell) {
         m_info.nodes = m_nodes;
+        m_info.threatNodes = m_threatNodes;
         m_info.elapsedMs = static_cast<int>((NowNs() - start) / 1000000);
         return cell < 0 ? AiMove{-1, -1} : AiMove{cell / BOARD_SIZE, cell % BOARD_SIZE};
     };

@@ -23,10 +23,11 @@ struct Ai3Limits {
 };
 
 struct Ai3Info {
-    int depth = 0;           // last iteration completed
-    int64_t nodes = 0;       // search and threat-search nodes
-    int score = 0;           // from the side to move; >= kAi3Win - 1000 a win
-    bool threatWin = false;  // the move comes from a VCF or VCT
+    int depth = 0;            // last iteration completed
+    int64_t nodes = 0;        // search and threat-search nodes
+    int64_t threatNodes = 0;  // of those, the nodes of the VCF and VCT searches
+    int score = 0;            // from the side to move; >= kAi3Win - 1000 a win
+    bool threatWin = false;   // the move comes from a VCF or VCT
     int elapsedMs = 0;
 };
 
@@ -115,6 +116,7 @@ private:
     bool HasRefusedCell(int colour);
     bool CheckLimits();
     bool Play(int cell, int colour);
+    struct ThreatScope;
     uint64_t SideKey(int colour) const;
 
     struct VcfEntry {
@@ -149,6 +151,8 @@ private:
     int m_rootColour = CELL_BLACK;
     const std::atomic<bool>* m_stop = nullptr;
     int64_t m_nodes = 0;
+    int64_t m_threatNodes = 0;
+    int m_threatSearches = 0;  // VCF and VCT calls open on the stack
     int64_t m_nodeLimit = 0;
     bool m_abort = false;
     int64_t m_deadlineNs = 0;

@@ -32,6 +32,7 @@ struct Outcome {
     int64_t totalMs = 0;
     int64_t moves = 0;
     int64_t nodes = 0;
+    int64_t threatNodes = 0;
     int64_t depths = 0;
     int64_t searched = 0;
 };
@@ -136,6 +137,7 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     o.totalMs = ai3.m_totalMs;
     o.moves = ai3.m_moves;
     o.nodes = ai3.m_nodes;
+    o.threatNodes = ai3.m_threatNodes;
     o.depths = ai3.m_depths;
     o.searched = ai3.m_searched;
     o.late = settings.limits.timeMs > 0 && ai3.m_maxMs > settings.limits.timeMs + 50;
@@ -171,6 +173,7 @@ void Add(Outcome& total, const Outcome& o) {
     total.totalMs += o.totalMs;
     total.moves += o.moves;
     total.nodes += o.nodes;
+    total.threatNodes += o.threatNodes;
     total.depths += o.depths;
     total.searched += o.searched;
 }
@@ -266,6 +269,8 @@ int main(int argc, char** argv) {
     std::string selfWithout;
     app.add_option("--nodes", settings.limits.nodes, "node budget of a move (0: none)");
     app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
+    app.add_option("--depth", settings.limits.depth,
+                   "last iteration of the tree search (0: until a budget stops it)");
     app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
         ->transform(
             [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
@@ -375,12 +380,14 @@ int main(int argc, char** argv) {
         waitpid(pid, nullptr, 0);
     }
 
-    std::printf("A.I 3 at %lld nodes, %d ms a move%s%s\n",
+    const std::string depth =
+        settings.limits.depth > 0 ? ", depth " + std::to_string(settings.limits.depth) : "";
+    std::printf("A.I 3 at %lld nodes, %d ms a move%s%s%s\n",
                 static_cast<long long>(settings.limits.nodes), settings.limits.timeMs,
-                without.empty() ? "" : ", without ", without.c_str());
-    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s %6s\n", "versus", "as", "wins",
+                depth.c_str(), without.empty() ? "" : ", without ", without.c_str());
+    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s %6s %8s\n", "versus", "as", "wins",
                 "losses", "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s",
-                "depth");
+                "depth", "threat %");
     for (int opponent = 0; opponent < 3; ++opponent) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             const Outcome& o = table[opponent][colour];
@@ -388,12 +395,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf(
-                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f\n",
+                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
                 kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
                 o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
                 o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
                 o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
-                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0);
+                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0,
+                o.nodes ? 100.0 * static_cast<double>(o.threatNodes) / static_cast<double>(o.nodes)
+                        : 0.0);
         }
     }
     return settings.record && !WriteRecord(recordFile, lines, complete) ? 1 : 0;

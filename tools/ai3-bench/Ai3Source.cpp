@@ -19,6 +19,7 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     ++m_moves;
     const Ai3Info info = m_search.LastInfo();
     m_nodes += info.nodes;
+    m_threatNodes += info.threatNodes;
     if (info.depth > 0) {
         m_depths += info.depth;
         ++m_searched;

@@ -19,6 +19,7 @@ public:
     int64_t m_totalMs = 0;
     int m_moves = 0;
     int64_t m_nodes = 0;
+    int64_t m_threatNodes = 0;
     // Depths of the moves that came from the tree search (not from a five, a
     // forced block or a threat search), for how deep the budget reaches.
     int64_t m_depths = 0;
