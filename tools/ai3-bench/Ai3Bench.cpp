@@ -44,12 +44,17 @@ void BM_MiddleGameNodes(benchmark::State& state) {
     const Ai3Position position = PositionAfter(opening[0], opening[1], 12, toMove);
     CAi3Search search(size_t{16} << 20);
     int64_t nodes = 0;
+    int64_t threatNodes = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(search.Search(position, toMove, NodeLimits(500000)));
         nodes += search.LastInfo().nodes;
+        threatNodes += search.LastInfo().threatNodes;
     }
     state.counters["nodes/s"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    // The share of the budget that the tree itself does not get.
+    state.counters["threat%"] =
+        nodes > 0 ? 100.0 * static_cast<double>(threatNodes) / static_cast<double>(nodes) : 0.0;
 }
 BENCHMARK(BM_MiddleGameNodes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
