@@ -82,19 +82,26 @@ uint64_t CAi3Search::SideKey(int colour) const {
     return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0);
 }
 
-// Marks the nodes of a threat search, so that the share of the budget the
-// tree gets can be measured.
+// Counts the nodes of a threat search, so that the share of the budget the
+// tree gets can be measured. Only the outermost of nested searches adds its
+// nodes, so a VCF inside a VCT counts once, and a node costs nothing more.
 struct CAi3Search::ThreatScope {
-    explicit ThreatScope(CAi3Search& search) : m_search(search) { ++m_search.m_threatSearches; }
-    ~ThreatScope() { --m_search.m_threatSearches; }
+    explicit ThreatScope(CAi3Search& search) : m_search(search), m_start(search.m_nodes) {
+        ++m_search.m_threatSearches;
+    }
+    ~ThreatScope() {
+        if (--m_search.m_threatSearches == 0) {
+            m_search.m_threatNodes += m_search.m_nodes - m_start;
+        }
+    }
     ThreatScope(const ThreatScope&) = delete;
     ThreatScope& operator=(const ThreatScope&) = delete;
     CAi3Search& m_search;
+    const int64_t m_start;
 };
 
 // A move of the search: every position it visits counts as a node.
 bool CAi3Search::Play(int cell, int colour) {
-    m_threatNodes += m_threatSearches > 0;
     if ((++m_nodes & 255) == 0) {
         CheckLimits();
     }
