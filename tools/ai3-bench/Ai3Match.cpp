@@ -214,6 +214,14 @@ CAi3Search::Options Without(const std::string& technique) {
     return options;
 }
 
+// What a worker sends the parent for each game, followed by lineSize bytes
+// of the game's --record line.
+struct PipeRecord {
+    size_t index;  // in the job list
+    Outcome outcome;
+    size_t lineSize;
+};
+
 // Blocks until every byte has come; false at the end of the stream first.
 bool ReadAll(int fd, char* out, size_t size) {
     while (size > 0) {
@@ -339,11 +347,7 @@ int main(int argc, char** argv) {
                  i += static_cast<size_t>(jobs)) {
                 std::string line;
                 const Outcome o = Play(all[i], settings, settings.record ? &line : nullptr);
-                const struct {
-                    size_t index;
-                    Outcome outcome;
-                    size_t lineSize;
-                } record{i, o, line.size()};
+                const PipeRecord record{i, o, line.size()};
                 if (write(fds[1], &record, sizeof record) != sizeof record ||
                     !WriteAll(fds[1], line)) {
                     _exit(1);
@@ -359,11 +363,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> lines(all.size());
     bool complete = true;
     for (int fd : pipes) {
-        struct {
-            size_t index;
-            Outcome outcome;
-            size_t lineSize;
-        } record;
+        PipeRecord record;
         while (read(fd, &record, sizeof record) == sizeof record) {
             const Job& job = all[record.index];
             Add(table[job.opponent][job.colour], record.outcome);
