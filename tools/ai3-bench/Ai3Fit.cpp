@@ -46,15 +46,17 @@ struct Model {
     std::array<double, kPatterns + 1> w{};  // pattern weights, then the double threat's
     double own = kAi3MoverPercent / 100.0;
 
-    double Score(const Sample& s) const {
-        double mover = 0;
-        double other = 0;
+    double Worth(const std::array<float, kPatterns + 1>& counts) const {
+        double worth = 0;
         for (size_t i = 0; i < w.size(); ++i) {
-            mover += w[i] * s.mover[i];
-            other += w[i] * s.other[i];
+            worth += w[i] * counts[i];
         }
-        return std::clamp(own * mover - other, -20000.0, 20000.0);
+        return worth;
     }
+    double Score(double moverWorth, double otherWorth) const {
+        return std::clamp(own * moverWorth - otherWorth, -20000.0, 20000.0);
+    }
+    double Score(const Sample& s) const { return Score(Worth(s.mover), Worth(s.other)); }
 };
 
 double Chance(double score, double scale) {
@@ -205,11 +207,11 @@ int main(int argc, char** argv) {
             if (s.test) {
                 continue;
             }
-            const double e = (Chance(m.Score(s), scale) - s.result) / scale;
-            double moverWorth = 0;
+            const double moverWorth = m.Worth(s.mover);
+            const double e =
+                (Chance(m.Score(moverWorth, m.Worth(s.other)), scale) - s.result) / scale;
             for (size_t i = 0; i <= kPatterns; ++i) {
                 grad[i] += e * (m.own * s.mover[i] - s.other[i]);
-                moverWorth += m.w[i] * s.mover[i];
             }
             grad[kParams - 1] += e * moverWorth;
             ++n;
