@@ -724,7 +724,8 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
                 break;
             }
             if (capped[m]) {
-                score = std::min(score, -m_options.contempt);
+                // A five at the opponent's k-th stone scores -(kAi3Win - 2k).
+                score = std::min(score, -(kAi3Win - 2 * m_options.drawStones - 1));
             }
             if (score > iterationScore) {
                 iterationScore = score;

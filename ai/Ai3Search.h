@@ -89,9 +89,12 @@ public:
         // refused stone, which takes the threat back; otherwise the root
         // learns of such an answer only when it comes (Ai3RootHints).
         bool opponentRefusals = true;
-        // What repeating a move the opponent vetoed, a sure draw, is worth
-        // below an even position.
-        int contempt = 3000;
+        // A move the opponent vetoed in this very state, played again, is a
+        // sure draw. It is taken only when every other move lets the
+        // opponent make five within this many of its stones: a loss the
+        // search sees further off rests on the opponent finding every
+        // forcing stone, and a weaker player often does not.
+        int drawStones = 3;
     };
     Options m_options;
 

@@ -356,6 +356,53 @@ INSTANTIATE_TEST_SUITE_P(Positions, Ai3Refusals,
                                     (std::get<1>(info.param) ? "_swapped" : "");
                          });
 
+// White's (14,8) makes a four whose only block, black's (15,9), makes two
+// open threes: black answers with it, the four goes back, and white's
+// (14,8) again is a sure draw. Black threatens elsewhere, and white takes
+// the draw only when black's five is near.
+std::vector<Ai3Stone> VetoedDraw(const std::vector<Ai3Stone>& threat) {
+    std::vector<Ai3Stone> stones =
+        Stones("b15,7 b15,8 b13,9 b14,9 b10,4 w11,5 w12,6 w13,7 w17,17 w1,17");
+    stones.insert(stones.end(), threat.begin(), threat.end());
+    return stones;
+}
+
+std::vector<Ai3Stone> Shifted(std::vector<Ai3Stone> stones, int dx, int dy) {
+    for (Ai3Stone& s : stones) {
+        s.col += dx;
+        s.row += dy;
+    }
+    return stones;
+}
+
+TEST(Ai3Search, RepeatsAVetoedMoveOnlyAgainstANearFive) {
+    const int vetoed = CellIndex(14, 8);
+    struct Case {
+        const char* name;
+        std::vector<Ai3Stone> threat;
+        bool draws;
+    };
+    std::vector<Ai3Stone> ladders = Shifted(FourLadder(4), 0, -6);
+    const std::vector<Ai3Stone> second = Shifted(FourLadder(4), 0, 5);
+    ladders.insert(ladders.end(), second.begin(), second.end());
+    const Case cases[] = {
+        {"two cells of two fours: five at black's second stone",
+         Stones("w1,4 b2,4 b3,4 b4,4 w5,0 b5,1 b5,2 b5,3 w1,14 b2,14 b3,14 b4,14 w5,10 b5,11 b5,12 "
+                "b5,13"),
+         true},
+        {"two ladders of four fours: five at black's fourth", ladders, false},
+    };
+    for (const Case& c : cases) {
+        const Ai3Position position = Ai3Position::FromStones(VetoedDraw(c.threat));
+        CAi3Search search(size_t{1} << 20);
+        Ai3RootHints hints;
+        hints.avoid = {vetoed};
+        const AiMove move = search.Search(position, CELL_WHITE, Nodes(100000), nullptr, hints);
+        EXPECT_EQ(CellIndex(move.nCol, move.nRow) == vetoed, c.draws)
+            << c.name << ": played " << move.nCol << "," << move.nRow;
+    }
+}
+
 // Black's (8,9) makes six in a row: no win where exactly five wins, a win
 // where five or more do.
 TEST(Ai3Rules, SixInARowWinsOnlyInFreeStyle) {
