@@ -481,29 +481,17 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     }
     Move moves[kMaxMoves];
     int n = Generate(colour, moves);
-    // When the opponent would win by fours, or by fours and threes, if it
-    // were its turn, only the moves that stop them, or fours of our own, are
-    // worth a look; all of them when none helps, so that the search still
-    // finds the longest defence.
-    bool defended = false;
+    // When the opponent would win by fours if it were its turn, only the
+    // moves that stop them, or fours of our own, are worth a look; all of
+    // them when none helps, so that the search still finds the longest
+    // defence. Against fours and threes only the root filters its moves: in
+    // the tree that test costs most of the nodes, and the plies it buys are
+    // worth more, the more so at larger budgets.
     if (m_options.defendInTree && depth >= 2 && blocks == 0 && n > 1 &&
         m_pos.PatternCount(other, PAT_FOUR) + m_pos.PatternCount(other, PAT_FOUR_C) > 0) {
         int threat = -1;
         if (Vcf(other, kDefenceFours, ply, threat)) {
-            defended = true;
             const int kept = Defend(colour, moves, n, ply, 0);
-            n = kept > 0 ? kept : n;
-        }
-    }
-    const int vctDepth = m_options.treeVctDepth;
-    if (!defended && vctDepth > 0 && depth >= 2 && blocks == 0 && n > 1 &&
-        m_pos.PatternCount(other, PAT_THREE) + m_pos.PatternCount(other, PAT_FOUR) > 0) {
-        int threat = -1;
-        if (Vct(other, vctDepth, ply, threat) && !m_abort) {
-            const int kept = Defend(colour, moves, n, ply, vctDepth - 1);
-            if (m_abort) {
-                return 0;
-            }
             n = kept > 0 ? kept : n;
         }
     }
@@ -687,12 +675,13 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         }
     }
     if (m_options.defend && root.size() > 1) {
-        // The opponent's threat of fours and threes, as if it moved now.
+        // The opponent's threat of fours and threes, as if it moved now, as
+        // long as the one we look for: the tree below tests only fours.
         phase(55);
         int threat = -1;
-        if (Vct(other, kRootVctDepth - 1, 0, threat) && !m_abort) {
+        if (Vct(other, kRootVctDepth, 0, threat) && !m_abort) {
             const int kept =
-                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth - 1);
+                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth);
             if (!m_abort && kept > 0) {
                 root.resize(static_cast<size_t>(kept));
             }

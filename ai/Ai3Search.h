@@ -64,12 +64,9 @@ public:
         bool vct = true;
         bool defend = true;        // at the root, only moves that stop the opponent's VCT
         bool defendInTree = true;  // in the tree, only moves that stop its VCF
-        // Below the root, from two plies left, only moves that stop the
-        // opponent's VCT of this many threats (0: none).
-        int treeVctDepth = 3;
-        int maxBranch = 16;    // best-ordered moves searched below the root (0: all)
-        bool lmr = true;       // late quiet moves searched shallower first
-        int leafVcfDepth = 6;  // fours tried at the leaves
+        int maxBranch = 16;        // best-ordered moves searched below the root (0: all)
+        bool lmr = true;           // late quiet moves searched shallower first
+        int leafVcfDepth = 6;      // fours tried at the leaves
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
         // opponent acts first (0: nothing beyond the cell's lines), under

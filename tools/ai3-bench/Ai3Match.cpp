@@ -194,7 +194,6 @@ constexpr Technique kTechniques[] = {
     {"leafvcf", [](CAi3Search::Options& o) { o.leafVcfDepth = 0; }},
     {"defend", [](CAi3Search::Options& o) { o.defend = false; }},
     {"treedefend", [](CAi3Search::Options& o) { o.defendInTree = false; }},
-    {"treevct", [](CAi3Search::Options& o) { o.treeVctDepth = 0; }},
     {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
     {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
     {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
