@@ -406,11 +406,12 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
 }
 
 // Keeps the moves after which the opponent has no VCF (or VCT) left, and
-// our own fours; none when nothing helps.
-int CAi3Search::Defend(int colour, Move* moves, int n, int ply, int vctDepth) {
+// our own fours, in their order, the first `enough` of them (0: all); none
+// when nothing helps.
+int CAi3Search::Defend(int colour, Move* moves, int n, int ply, int vctDepth, int enough) {
     const int other = OppositeColour(colour);
     int kept = 0;
-    for (int i = 0; i < n && !m_abort; ++i) {
+    for (int i = 0; i < n && !m_abort && (enough == 0 || kept < enough); ++i) {
         const int m = moves[i].cell;
         bool keep = m_pos.FourSet(colour).Has(m) || m_pos.FiveSet(colour).Has(m);
         if (!keep) {
@@ -491,7 +492,9 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         m_pos.PatternCount(other, PAT_FOUR) + m_pos.PatternCount(other, PAT_FOUR_C) > 0) {
         int threat = -1;
         if (Vcf(other, kDefenceFours, ply, threat)) {
-            const int kept = Defend(colour, moves, n, ply, 0);
+            // Only the first maxBranch moves are searched, so the test
+            // stops once it has kept as many.
+            const int kept = Defend(colour, moves, n, ply, 0, m_options.maxBranch);
             n = kept > 0 ? kept : n;
         }
     }
@@ -681,7 +684,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         int threat = -1;
         if (Vct(other, kRootVctDepth, 0, threat) && !m_abort) {
             const int kept =
-                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth);
+                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth, 0);
             if (!m_abort && kept > 0) {
                 root.resize(static_cast<size_t>(kept));
             }

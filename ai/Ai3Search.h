@@ -104,7 +104,7 @@ private:
 
     int Negamax(int depth, int alpha, int beta, int ply, int colour);
     int Leaf(int ply, int colour);
-    int Defend(int colour, Move* moves, int n, int ply, int vctDepth);
+    int Defend(int colour, Move* moves, int n, int ply, int vctDepth, int enough);
     bool Vcf(int colour, int fours, int ply, int& firstMove);
     bool Vct(int colour, int depth, int ply, int& firstMove);
     int Generate(int colour, Move* out);
