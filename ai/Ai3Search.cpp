@@ -332,7 +332,8 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     if (m_pos.FiveCells(other, cells, 1) > 0) {
         return false;
     }
-    // The tree asks again at every iteration.
+    // The same threats in another order, and the root's test of each of its
+    // moves, reach the same positions again.
     const uint64_t key = SideKey(colour);
     VctEntry& cached = m_vctCache[key & (kVctCacheSize - 1)];
     if (cached.key == key && (cached.win ? cached.depth <= depth : cached.depth >= depth)) {
