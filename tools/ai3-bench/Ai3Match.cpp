@@ -119,6 +119,7 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
                                                 : static_cast<CMoveSource*>(&other);
     CRefusalCounter counter(job.colour);
     counter.trace = settings.trace;
+    ai3.m_trace = settings.trace;
     if (settings.trace) {
         std::fprintf(stderr, "game: A.I 3 %s against %s\n",
                      job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
@@ -298,7 +299,9 @@ int main(int argc, char** argv) {
     app.add_option("--record", recordFile,
                    "write every game, its result and stones, one line each, to the file");
     std::string only;
-    app.add_option("--only", only, "one opening cell C,R, with every stone printed");
+    app.add_option(
+        "--only", only,
+        "one opening cell C,R, with every stone and A.I 3's score, depth and nodes printed");
     bool everyCell = false;
     app.add_flag("--all-openings", everyCell,
                  "every cell of the board as the opening, not only 4..12, for a wider measure");

@@ -1,6 +1,7 @@
 #include "Ai3Source.h"
 
 #include <chrono>
+#include <cstdio>
 
 CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules)
     : m_limits(limits), m_rules(rules), m_search(limits.hashBytes) {}
@@ -23,6 +24,11 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     if (info.depth > 0) {
         m_depths += info.depth;
         ++m_searched;
+    }
+    if (m_trace) {
+        std::fprintf(stderr, "A.I 3: score %d at depth %d, %lld nodes%s\n", info.score, info.depth,
+                     static_cast<long long>(info.nodes),
+                     info.threatWin ? ", a win by threats" : "");
     }
 
     return AnswerOf(move);

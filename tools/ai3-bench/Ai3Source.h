@@ -24,6 +24,8 @@ public:
     // forced block or a threat search), for how deep the budget reaches.
     int64_t m_depths = 0;
     int m_searched = 0;
+    // Prints each move's score, depth and nodes to stderr before the stone.
+    bool m_trace = false;
     CAi3Search::Options& Options() { return m_search.m_options; }
 
 private:
