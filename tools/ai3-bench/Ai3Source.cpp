@@ -25,7 +25,9 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
         m_depths += info.depth;
         ++m_searched;
     }
-    if (m_trace) {
+    if (m_trace && info.nodes == 0) {
+        std::fprintf(stderr, "A.I 3: a five, the one block or the one move, without a search\n");
+    } else if (m_trace) {
         std::fprintf(stderr, "A.I 3: score %d at depth %d, %lld nodes%s\n", info.score, info.depth,
                      static_cast<long long>(info.nodes),
                      info.threatWin ? ", a win by threats" : "");
