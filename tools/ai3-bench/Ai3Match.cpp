@@ -93,6 +93,7 @@ struct Settings {
     CAi3Search::Options opponentOptions;
     bool verbose = false;
     bool trace = false;
+    int64_t reviewNodes = 0;
     bool record = false;
 };
 
@@ -120,6 +121,7 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     CRefusalCounter counter(job.colour);
     counter.trace = settings.trace;
     ai3.m_trace = settings.trace;
+    ai3.m_reviewNodes = settings.reviewNodes;
     if (settings.trace) {
         std::fprintf(stderr, "game: A.I 3 %s against %s\n",
                      job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
@@ -302,11 +304,18 @@ int main(int argc, char** argv) {
     app.add_option(
         "--only", only,
         "one opening cell C,R, with every stone and A.I 3's score, depth and nodes printed");
+    app.add_option("--review", settings.reviewNodes,
+                   "with --only, each position of A.I 3 searched again at this many nodes")
+        ->check(CLI::PositiveNumber);
     bool everyCell = false;
     app.add_flag("--all-openings", everyCell,
                  "every cell of the board as the opening, not only 4..12, for a wider measure");
     CLI11_PARSE(app, argc, argv);
     settings.trace = !only.empty();
+    if (settings.trace) {
+        // Traces of games played at once would interleave line by line.
+        jobs = 1;
+    }
     settings.record = !recordFile.empty();
 
     settings.options = Without(without);

@@ -10,8 +10,8 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     const auto start = std::chrono::steady_clock::now();
     Ai3RootHints hints;
     hints.avoid = game.VetoedCells(nColour);
-    const AiMove move = m_search.Search(Ai3Position::FromBoard(g_board, m_rules), nColour, m_limits,
-                                        nullptr, hints);
+    const Ai3Position position = Ai3Position::FromBoard(g_board, m_rules);
+    const AiMove move = m_search.Search(position, nColour, m_limits, nullptr, hints);
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
@@ -31,6 +31,19 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
         std::fprintf(stderr, "A.I 3: score %d at depth %d, %lld nodes%s\n", info.score, info.depth,
                      static_cast<long long>(info.nodes),
                      info.threatWin ? ", a win by threats" : "");
+    }
+    if (m_trace && m_reviewNodes > 0) {
+        Ai3Limits deeper = m_limits;
+        deeper.nodes = m_reviewNodes;
+        deeper.timeMs = 0;
+        CAi3Search review(deeper.hashBytes);
+        review.m_options = m_search.m_options;
+        const AiMove other = review.Search(position, nColour, deeper, nullptr, hints);
+        const Ai3Info seen = review.LastInfo();
+        std::fprintf(stderr, "A.I 3 at %lld nodes: %d,%d, score %d at depth %d%s\n",
+                     static_cast<long long>(m_reviewNodes), other.nCol, other.nRow, seen.score,
+                     seen.depth,
+                     other.nCol == move.nCol && other.nRow == move.nRow ? "" : ", another move");
     }
 
     return AnswerOf(move);

@@ -26,6 +26,10 @@ public:
     int m_searched = 0;
     // Prints each move's score, depth and nodes to stderr before the stone.
     bool m_trace = false;
+    // With the trace: the same position searched again with fresh tables at
+    // this many nodes (0: not), printed beside the move played, so that a
+    // lost game shows where a deeper search would have played otherwise.
+    int64_t m_reviewNodes = 0;
     CAi3Search::Options& Options() { return m_search.m_options; }
 
 private:
