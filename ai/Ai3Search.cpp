@@ -129,7 +129,11 @@ int CAi3Search::Evaluate(int colour) const {
         return m_pos.PatternScore(c, weighting) +
                m_pos.DoubleThreats(c) * m_options.doubleThreat[weighting];
     };
-    const int score = worth(colour) * kAi3MoverPercent / 100 - worth(OppositeColour(colour));
+    const bool ours = colour == m_rootColour;
+    const int own = ours ? m_options.ownPercent : 100;
+    const int theirs = ours ? 100 : m_options.ownPercent;
+    const int score = worth(colour) * own / 100 * kAi3MoverPercent / 100 -
+                      worth(OppositeColour(colour)) * theirs / 100;
     return std::clamp(score, -20000, 20000);
 }
 

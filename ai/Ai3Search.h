@@ -79,6 +79,11 @@ public:
         // the hand-set one loses fewer.
         int blackWeights = 1;
         int whiteWeights = 0;
+        // How much the evaluation counts the worth of the colour it searches
+        // for against the opponent's, in percent. A little less than the
+        // opponent's: a search that sees only so far then blocks a growing
+        // threat a stone earlier.
+        int ownPercent = 87;
         // Whether the search counts on the side to move answering with a
         // refused stone later; the root itself never plays one.
         bool ownRefusals = false;

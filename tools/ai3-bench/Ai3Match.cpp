@@ -203,6 +203,7 @@ constexpr Technique kTechniques[] = {
     {"fitted", [](CAi3Search::Options& o) { o.blackWeights = 0; }},
     {"handset", [](CAi3Search::Options& o) { o.whiteWeights = 1; }},
     {"theirrefusals", [](CAi3Search::Options& o) { o.opponentRefusals = false; }},
+    {"caution", [](CAi3Search::Options& o) { o.ownPercent = 100; }},
 };
 
 // The whole A.I 3, or without the named technique ("": none).
