@@ -302,12 +302,13 @@ int main(int argc, char** argv) {
     app.add_option("--record", recordFile,
                    "write every game, its result and stones, one line each, to the file");
     std::string only;
-    app.add_option(
+    CLI::Option* onlyOption = app.add_option(
         "--only", only,
         "one opening cell C,R, with every stone and A.I 3's score, depth and nodes printed");
     app.add_option("--review", settings.reviewNodes,
                    "with --only, each position of A.I 3 searched again at this many nodes")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::PositiveNumber)
+        ->needs(onlyOption);
     bool everyCell = false;
     app.add_flag("--all-openings", everyCell,
                  "every cell of the board as the opening, not only 4..12, for a wider measure");
