@@ -36,6 +36,7 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
         Ai3Limits deeper = m_limits;
         deeper.nodes = m_reviewNodes;
         deeper.timeMs = 0;
+        deeper.depth = 0;
         CAi3Search review(deeper.hashBytes);
         review.m_options = m_search.m_options;
         const AiMove other = review.Search(position, nColour, deeper, nullptr, hints);
