@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,7 @@ struct Settings {
     bool verbose = false;
     bool trace = false;
     int64_t reviewNodes = 0;
+    std::optional<std::array<int, 2>> firstReply;
     bool record = false;
 };
 
@@ -122,6 +125,7 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     counter.trace = settings.trace;
     ai3.m_trace = settings.trace;
     ai3.m_reviewNodes = settings.reviewNodes;
+    ai3.m_firstReply = settings.firstReply;
     if (settings.trace) {
         std::fprintf(stderr, "game: A.I 3 %s against %s\n",
                      job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
@@ -309,6 +313,12 @@ int main(int argc, char** argv) {
                    "with --only, each position of A.I 3 searched again at this many nodes")
         ->check(CLI::PositiveNumber)
         ->needs(onlyOption);
+    std::vector<int> firstReply;
+    app.add_option("--first-reply", firstReply,
+                   "A.I 3's first stone as white at DX,DY (across, down) from the opening stone")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(CLI::Range(-(BOARD_SIZE - 1), BOARD_SIZE - 1));
     bool everyCell = false;
     app.add_flag("--all-openings", everyCell,
                  "every cell of the board as the opening, not only 4..12, for a wider measure");
@@ -319,6 +329,9 @@ int main(int argc, char** argv) {
         jobs = 1;
     }
     settings.record = !recordFile.empty();
+    if (!firstReply.empty()) {
+        settings.firstReply = std::array<int, 2>{firstReply[0], firstReply[1]};
+    }
 
     settings.options = Without(without);
     settings.opponentOptions = Without(selfWithout);

@@ -7,6 +7,18 @@ CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules)
     : m_limits(limits), m_rules(rules), m_search(limits.hashBytes) {}
 
 PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
+    if (m_firstReply && nColour == CELL_WHITE && game.GetMoveCount() == 1 &&
+        game.GetOpeningStones().size() == 1) {
+        const MoveRecord& opening = game.GetOpeningStones().front();
+        const int col = opening.nCol + (*m_firstReply)[0];
+        const int row = opening.nRow + (*m_firstReply)[1];
+        if (IsOnBoard(col, row) && g_board[CellIndex(col, row)] == CELL_EMPTY) {
+            if (m_trace) {
+                std::fprintf(stderr, "A.I 3: the first reply given\n");
+            }
+            return AnswerOf(AiMove{col, row});
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
     Ai3RootHints hints;
     hints.avoid = game.VetoedCells(nColour);

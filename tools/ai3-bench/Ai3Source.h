@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "ai/Ai3Search.h"
@@ -30,6 +32,10 @@ public:
     // this many nodes (0: not), printed beside the move played, so that a
     // lost game shows where a deeper search would have played otherwise.
     int64_t m_reviewNodes = 0;
+    // When set, the first stone as white goes at this offset (across, down)
+    // from the opening stone, where that cell is free: it shows how much a
+    // row of white games rests on that one choice.
+    std::optional<std::array<int, 2>> m_firstReply;
     CAi3Search::Options& Options() { return m_search.m_options; }
 
 private:
