@@ -54,6 +54,6 @@ private:
 };
 
 // The stones of the game as A.I 3 takes them: the stones outside the history
-// (the opening stone), then the history in order, with their colours on the
-// board.
+// (the opening stone, or a record's set-up stones of either colour), then the
+// history in order, with their colours on the board.
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game);

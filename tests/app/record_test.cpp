@@ -275,6 +275,22 @@ private slots:
         QCOMPARE(ReadAll(Path("other.sgf")), content);
     }
 
+    void setUpWhiteStonesStayWhiteToTheHint() {
+        // Black's four down column K wins at K8. Read as black, the white
+        // stone at K3 would make that six, and the white diagonal a five.
+        Start();
+        View()->SetAi3Limits(Ai3Limits{20000, 0, size_t{1} << 20, 0});
+        const QByteArray content("(;GM[4]SZ[19]PL[B]AB[kd][ke][kf][kg][cc]AW[kc][dd][ee][ff][gg])");
+        QVERIFY(WriteAll(Path("setup.sgf"), content));
+        QVERIFY(m_app->OpenDocumentFile(Path("setup.sgf")));
+        QVERIFY(m_hooks->messages.empty());
+        QCOMPARE(Game().m_bPlaying, 1);
+        QCOMPARE(Game().m_nTurn, int(CELL_BLACK));
+        View()->OnHint();
+        QTRY_VERIFY_WITH_TIMEOUT(View()->HintCell() != QPoint(-1, -1), 60000);
+        QCOMPARE(View()->HintCell(), QPoint(10, 7));
+    }
+
     void openingAFileStopsAnAiWar() {
         // Before the dialog, even when the dialog is then cancelled.
         Start();
