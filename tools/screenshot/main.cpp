@@ -1,9 +1,12 @@
 // Draws the main window in the middle of a game against "A.I 1", with move
 // numbers and coordinates on, into the PNG file named by the argument. Runs
 // on any Qt platform; tools/screenshot.sh uses the offscreen one.
+#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QPixmap>
+#include <QSaveFile>
 #include <cstdio>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "game/view/BoardGeometry.h"
@@ -30,11 +33,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app{"Draws the window in the middle of a game into a PNG file."};
+    std::string out;
+    app.add_option("OUT", out, "the PNG file to write")->required();
+    CLI11_PARSE(app, argc, argv);
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: duvo-screenshot OUT.png\n");
-        return 2;
-    }
     CQuietHooks hooks;
     CDuvoDoc doc;
     CMainFrame frame(&doc);
@@ -54,8 +57,11 @@ int main(int argc, char** argv) {
         }
     }
     QApplication::processEvents();
-    if (!frame.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "duvo-screenshot: cannot write %s\n", argv[1]);
+    // Through a temporary file, so that a failed write leaves the old picture.
+    QSaveFile file(QString::fromLocal8Bit(out.c_str()));
+    if (!file.open(QIODevice::WriteOnly) || !frame.grab().save(&file, "PNG") || !file.commit()) {
+        std::fprintf(stderr, "duvo-screenshot: cannot write %s: %s\n", out.c_str(),
+                     file.errorString().toLocal8Bit().constData());
         return 1;
     }
     return 0;
