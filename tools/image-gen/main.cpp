@@ -4,6 +4,7 @@
 // run on every machine writes the same bytes.
 //
 //   duvo-image-gen OUT.cpp
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "image/File.h"
 
 namespace {
 
@@ -434,13 +437,13 @@ std::vector<unsigned char> IndexStone(const std::vector<StonePixel>& px, bool wh
 
 // ---- Output ------------------------------------------------------------
 
-void WriteArray(std::FILE* f, const char* name, const char* size,
+void WriteArray(std::string& out, const char* name, const char* size,
                 const std::vector<unsigned char>& bytes) {
-    std::fprintf(f, "\nconst unsigned char %s[%s] = {", name, size);
+    out += std::string("\nconst unsigned char ") + name + "[" + size + "] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::fprintf(f, "%s%d,", i % 24 == 0 ? "\n    " : "", bytes[i]);
+        out += (i % 24 == 0 ? "\n    " : "") + std::to_string(bytes[i]) + ",";
     }
-    std::fprintf(f, "\n};\n");
+    out += "\n};\n";
 }
 
 std::vector<unsigned char> RawBlock(int width, int height, const std::vector<unsigned char>& data) {
@@ -456,10 +459,11 @@ std::vector<unsigned char> RawBlock(int width, int height, const std::vector<uns
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: duvo-image-gen OUT.cpp\n");
-        return 2;
-    }
+    CLI::App app{"Writes the built-in board and stone pictures as C++ source."};
+    std::string outName;
+    app.add_option("OUT", outName, "the source file to write (image/BuiltinImages.cpp)")
+        ->required();
+    CLI11_PARSE(app, argc, argv);
 
     Palette pal;
     pal.e[0] = {3, 3, 3};
@@ -526,21 +530,32 @@ int main(int argc, char** argv) {
         palette.push_back(static_cast<unsigned char>(e.b));
     }
 
-    std::FILE* f = std::fopen(argv[1], "w");
-    if (f == nullptr) {
-        std::perror(argv[1]);
+    std::string out =
+        "// Written by tools/image-gen (duvo-image-gen); edit the generator, not this file.\n"
+        "// clang-format off\n"
+        "#include \"image/BuiltinImages.h\"\n"
+        "#include \"image/Resources.h\"\n";
+    WriteArray(out, "g_boardPalette", "768", palette);
+    WriteArray(out, "g_rawBoard", "kRawBoardSize", RawBlock(kBoardWidth, kBoardHeight, boardData));
+    WriteArray(out, "g_rawWhiteStone", "kRawStoneSize", RawBlock(kSprite, kSprite, whiteIdx));
+    WriteArray(out, "g_rawBlackStone", "kRawStoneSize", RawBlock(kSprite, kSprite, blackIdx));
+
+    // Through a temporary file, so that a failed write leaves the old source.
+    CSaveFile file;
+    try {
+        if (!file.Open(outName.c_str())) {
+            std::fprintf(stderr, "duvo-image-gen: cannot write %s: %s\n", outName.c_str(),
+                         file.GetOpenError().c_str());
+            return 1;
+        }
+        file.Write(out.data(), static_cast<unsigned>(out.size()));
+    } catch (const CFileException& e) {
+        std::fprintf(stderr, "duvo-image-gen: %s\n", e.what());
         return 1;
     }
-    std::fprintf(f,
-                 "// Written by tools/image-gen (duvo-image-gen); edit the generator, not this "
-                 "file.\n"
-                 "// clang-format off\n"
-                 "#include \"image/BuiltinImages.h\"\n"
-                 "#include \"image/Resources.h\"\n");
-    WriteArray(f, "g_boardPalette", "768", palette);
-    WriteArray(f, "g_rawBoard", "kRawBoardSize", RawBlock(kBoardWidth, kBoardHeight, boardData));
-    WriteArray(f, "g_rawWhiteStone", "kRawStoneSize", RawBlock(kSprite, kSprite, whiteIdx));
-    WriteArray(f, "g_rawBlackStone", "kRawStoneSize", RawBlock(kSprite, kSprite, blackIdx));
-    std::fclose(f);
+    if (!file.Commit()) {
+        std::fprintf(stderr, "duvo-image-gen: %s\n", file.GetError().c_str());
+        return 1;
+    }
     return 0;
 }
