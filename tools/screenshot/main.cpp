@@ -33,11 +33,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Qt takes its own options (-platform, say) out of the arguments first.
+    QApplication application(argc, argv);
     CLI::App app{"Draws the window in the middle of a game into a PNG file."};
     std::string out;
     app.add_option("OUT", out, "the PNG file to write")->required();
     CLI11_PARSE(app, argc, argv);
-    QApplication application(argc, argv);
     CQuietHooks hooks;
     CDuvoDoc doc;
     CMainFrame frame(&doc);
