@@ -214,6 +214,7 @@ void CMainFrame::createActions() {
             QSettings().setValue(QString::fromUtf8(option.key), on);
         });
     }
+    connect(Action(ID_VIEW_COORDINATES), &QAction::toggled, this, &CMainFrame::FitToCoordinates);
     // A.I 3: the hint, and what the computer is doing in the message pane.
     connect(Action(ID_VIEW_HINT), &QAction::triggered, m_pView, &CDuvoView::OnHint);
     connect(m_pView, &CDuvoView::busyChanged, this, [this] {
@@ -443,8 +444,22 @@ void CMainFrame::FitFrameToInitialSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != QSize(0, 0)) {
         m_bSized = true;
-        resize(kInitialWidth - frame.width(), kInitialHeight - frame.height());
+        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth);
     }
+}
+
+void CMainFrame::FitToCoordinates(bool on) {
+    // The coordinates take a margin on every side of the board; the window
+    // grows by it, so that the board stays as much in sight as without
+    // them, and gives back what it took. A maximized window keeps its size,
+    // and the size it goes back to keeps what it grew by before.
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const int margins = 2 * CDuvoView::kCoordinateMargin;
+    const QSize growth = on ? QSize(margins, margins) : QSize(0, 0);
+    resize(size() - m_coordinateGrowth + growth);
+    m_coordinateGrowth = growth;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

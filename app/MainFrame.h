@@ -66,6 +66,7 @@ private:
     // empty; false when nothing was saved.
     bool SaveTo(QString path);
     void FitFrameToInitialSize();
+    void FitToCoordinates(bool on);
     void OnMenuShown();
     void OnMenuHidden();
 
@@ -79,6 +80,8 @@ private:
     QStringList m_recentFiles;
     int m_nMenusOpen = 0;
     bool m_bSized = false;
+    // What the window grew by when the coordinates came on.
+    QSize m_coordinateGrowth{0, 0};
 };
 
 // Registers the pictures of the window layer once.

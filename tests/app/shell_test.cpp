@@ -19,6 +19,7 @@
 #include "app/DuvoApp.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "game/view/BoardGeometry.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
 #include "game/view/GameSetupDlg.h"
@@ -346,6 +347,33 @@ private slots:
             QVERIFY(toggle->isChecked());
             QVERIFY(!bar->isHidden());
         }
+    }
+
+    void coordinatesGrowTheWindowByTheirMargins() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QSize initial = frame.size();
+        const int margins = 2 * CDuvoView::kCoordinateMargin;
+        CDuvoView* view = frame.GetActiveView();
+        QAction* coordinates = frame.Action(ID_VIEW_COORDINATES);
+        coordinates->trigger();
+        QCOMPARE(frame.size(), initial + QSize(margins, margins));
+        // The row numbers right of column S are in sight, as the board's
+        // right edge is without the coordinates.
+        QTRY_VERIFY(view->BoardOrigin().x() + CellLeft(BOARD_SIZE) + CDuvoView::kCoordinateMargin <=
+                    view->viewport()->width());
+        coordinates->trigger();
+        QCOMPARE(frame.size(), initial);
+
+        frame.showMaximized();
+        QTRY_VERIFY(frame.isMaximized());
+        const QSize maximized = frame.size();
+        coordinates->trigger();
+        QCOMPARE(frame.size(), maximized);
+        coordinates->trigger();
+        QCOMPARE(frame.size(), maximized);
     }
 };
 
