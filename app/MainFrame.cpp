@@ -209,10 +209,9 @@ void CMainFrame::createActions() {
     for (const ViewOption& option : kViewOptions) {
         QAction* action = Action(option.id);
         action->setChecked(false);
-        connect(action, &QAction::toggled, this, [this, option](bool on) {
-            (m_pView->*option.apply)(on);
-            QSettings().setValue(QString::fromUtf8(option.key), on);
-        });
+        connect(action, &QAction::toggled, m_pView, option.apply);
+        connect(action, &QAction::toggled, this,
+                [key = option.key](bool on) { QSettings().setValue(QString::fromUtf8(key), on); });
     }
     connect(Action(ID_VIEW_COORDINATES), &QAction::toggled, this, &CMainFrame::FitToCoordinates);
     // A.I 3: the hint, and what the computer is doing in the message pane.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -48,8 +49,17 @@ QAbstractButton* Button(QWidget* dlg, const char* name) {
 class ShellTest : public QObject {
     Q_OBJECT
 
+    // This program turns view options on and off, and they are remembered:
+    // its settings live in a folder of its own, so that neither the other
+    // window tests running beside it nor its next run start with them.
+    QTemporaryDir m_settings;
+
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
 
     void startupShowsSetupDialogFirst() {
         CRecordingHooks hooks;
@@ -347,6 +357,28 @@ private slots:
             QVERIFY(toggle->isChecked());
             QVERIFY(!bar->isHidden());
         }
+    }
+
+    void rememberedCoordinatesOpenWithRoomForThem() {
+        CRecordingHooks hooks;
+        CDuvoApp app;
+        // The game's own store, named before InitInstance names the
+        // application.
+        QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                           QStringLiteral("Duvo"));
+        settings.setValue("View/Coordinates", true);
+        settings.sync();
+        bool seen = false;
+        OnSetupDialog(
+            [](CGameSetupDlg* dlg) { QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton); },
+            &seen);
+        QVERIFY(app.InitInstance({}));
+        settings.remove("View/Coordinates");
+        CMainFrame* frame = app.GetMainWnd();
+        QVERIFY(frame->Action(ID_VIEW_COORDINATES)->isChecked());
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        const int margins = 2 * CDuvoView::kCoordinateMargin;
+        QTRY_COMPARE(frame->frameGeometry().size(), QSize(394 + margins, 483 + margins));
     }
 
     void coordinatesGrowTheWindowByTheirMargins() {
