@@ -3,7 +3,8 @@
 #
 #   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #       runs one target for that long on all cores but one; new inputs go to
-#       build-fuzz/corpus/TARGET, crashes to build-fuzz/artifacts/TARGET/
+#       build-fuzz/corpus/TARGET, crashes to build-fuzz/artifacts/TARGET/,
+#       and each worker's log (fuzz-N.log) to the current folder
 #   tools/fuzz.sh --smoke [RUNS]
 #       runs every target over its seed corpus plus RUNS (default 2000) new
 #       inputs and fails on the first report
@@ -16,7 +17,8 @@ build=${DUVO_FUZZ_BUILD:-$root/build-fuzz}
 targets=(fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_sgf)
 
 usage() {
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    # The comment at the top, up to the first line of code.
+    awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2
     exit 2
 }
 
