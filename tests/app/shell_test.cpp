@@ -378,7 +378,8 @@ private slots:
         QVERIFY(frame->Action(ID_VIEW_COORDINATES)->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         const int margins = 2 * CDuvoView::kCoordinateMargin;
-        QTRY_COMPARE(frame->frameGeometry().size(), QSize(394 + margins, 483 + margins));
+        QTRY_COMPARE(frame->frameGeometry().size(), QSize(CMainFrame::kInitialWidth + margins,
+                                                          CMainFrame::kInitialHeight + margins));
     }
 
     void coordinatesGrowTheWindowByTheirMargins() {
