@@ -8,8 +8,8 @@
 #   tools/ai3-match-table.sh [--nodes N] [--jobs J] [--match PROGRAM]
 #                            [--opponents "ai1 ai2 self"] [--openings "C,R ..."]
 #
-# N defaults to 120000 (about 100 ms a move on one core of the machine the
-# README names), J to 6 games at once, PROGRAM to build/bin/duvo-match.
+# N defaults to 120000 (about 70 ms a move on one core; docs/strength.md),
+# J to 6 games at once, PROGRAM to build/bin/duvo-match.
 # Prints one row per opponent and colour of A.I 3: games, wins, losses,
 # draws, A.I 3's faults, A.I 3's refused stones, the opponent's refused
 # stones, and the milliseconds per A.I 3 stone (the whole run of each game,
