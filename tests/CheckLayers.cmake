@@ -9,7 +9,7 @@ function(layer_of path out)
         set(${out} 0 PARENT_SCOPE)
     elseif(path MATCHES "^(image|recordtable)(/|$)")
         set(${out} 1 PARENT_SCOPE)
-    elseif(path MATCHES "^(game|ai)(/|$)")
+    elseif(path MATCHES "^(rules|game|ai)(/|$)")
         set(${out} 2 PARENT_SCOPE)
     elseif(path MATCHES "^app(/|$)")
         set(${out} 3 PARENT_SCOPE)
@@ -27,6 +27,7 @@ file(GLOB_RECURSE _files RELATIVE ${ROOT}
     ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
     ${ROOT}/image/*.h ${ROOT}/image/*.cpp
     ${ROOT}/recordtable/*.h ${ROOT}/recordtable/*.cpp
+    ${ROOT}/rules/*.h ${ROOT}/rules/*.cpp
     ${ROOT}/game/*.h ${ROOT}/game/*.cpp
     ${ROOT}/ai/*.h ${ROOT}/ai/*.cpp
     ${ROOT}/app/*.h ${ROOT}/app/*.cpp
