@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "ai/Ai3Parameters.h"
+
 namespace {
 
 constexpr int kLineCount = 112;
@@ -247,8 +249,8 @@ const Zobrist& Keys() {
 // results of 3,249 self-play games on the pattern counts of their 136,000
 // positions. The fit weighs a closed three (a cell where a stone makes a
 // four) more than twice as much.
-constexpr int32_t kWeights[2][PAT_COUNT] = {{0, 1, 3, 10, 12, 40, 45, 200, 1000},
-                                            {0, 0, 2, 10, 21, 57, 117, 290, 1000}};
+constexpr auto kWeights = ai3::kPatternWeights;
+static_assert(kWeights[0].size() == PAT_COUNT);
 
 // One stone makes two fours, or a four and an open three.
 constexpr int IsDoubleThreat(int threeLines, int fourLines) {

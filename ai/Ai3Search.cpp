@@ -17,24 +17,17 @@ struct CAi3Search::Entry {
 
 namespace {
 
-constexpr int kMaxPly = 120;
+using namespace ai3;
+
 constexpr int kMaxMoves = BOARD_CELLS;
 constexpr uint8_t kExact = 1;
 constexpr uint8_t kLower = 2;
 constexpr uint8_t kUpper = 3;
-constexpr int kRootVcfFours = 24;
-constexpr int kRootVctDepth = 4;
-constexpr int kDefenceFours = 10;
-// Move order scores from here up make or stop a double threat.
-constexpr int kTacticalScore = 1 << 21;
 
-// Per line and pattern, how much a cell's pattern adds to its move order.
-constexpr int kOrderWeights[PAT_COUNT] = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
-// A side's own patterns count a third more.
 constexpr auto kOwnOrderWeights = [] {
     std::array<int, PAT_COUNT> w{};
     for (int p = 0; p < PAT_COUNT; ++p) {
-        w[p] = kOrderWeights[p] * 4 / 3;
+        w[p] = kOrderWeights[p] * kOwnOrderTimes / kOwnOrderPer;
     }
     return w;
 }();
@@ -102,7 +95,7 @@ struct CAi3Search::ThreatScope {
 
 // A move of the search: every position it visits counts as a node.
 bool CAi3Search::Play(int cell, int colour) {
-    if ((++m_nodes & 255) == 0) {
+    if (++m_nodes % kNodesPerCheck == 0) {
         CheckLimits();
     }
     return m_pos.Make(cell, colour);
@@ -132,9 +125,9 @@ int CAi3Search::Evaluate(int colour) const {
     const bool ours = colour == m_rootColour;
     const int own = ours ? m_options.ownPercent : 100;
     const int theirs = ours ? 100 : m_options.ownPercent;
-    const int score = worth(colour) * own / 100 * kAi3MoverPercent / 100 -
+    const int score = worth(colour) * own / 100 * kMoverPercent / 100 -
                       worth(OppositeColour(colour)) * theirs / 100;
-    return std::clamp(score, -20000, 20000);
+    return std::clamp(score, -kEvalClamp, kEvalClamp);
 }
 
 // A side that has lost but has a stone the game would refuse plays it: the
@@ -149,8 +142,7 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
 // The side to move at the root never plays a refused stone, so the search
 // must not count on it doing so later.
 bool CAi3Search::MayRefuse(int colour) const {
-    return m_pos.Rules().refuseDoubleThree &&
-           (colour == m_rootColour ? m_options.ownRefusals : m_options.opponentRefusals);
+    return m_pos.Rules().refuseDoubleThree && colour != m_rootColour && m_options.opponentRefusals;
 }
 
 bool CAi3Search::CanRefuse(int colour) {
@@ -206,6 +198,13 @@ int CAi3Search::ScoreCell(int cell, int colour) const {
     return s;
 }
 
+// Best first; equal scores by cell, so that every machine orders alike.
+void CAi3Search::SortMoves(Move* moves, int n) {
+    std::sort(moves, moves + n, [](const Move& a, const Move& b) {
+        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
+    });
+}
+
 int CAi3Search::Generate(int colour, Move* out) {
     const int other = OppositeColour(colour);
     int n = 0;
@@ -229,10 +228,57 @@ int CAi3Search::Generate(int colour, Move* out) {
         }
         out[n++] = {cell, ScoreCell(cell, colour) + m_history[colour][cell]};
     });
-    std::sort(out, out + n, [](const Move& a, const Move& b) {
-        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
-    });
+    SortMoves(out, n);
     return n;
+}
+
+// The cells where the colour makes a four, the ones that make more first;
+// only the block when the opponent has a five to make.
+int CAi3Search::FourMoves(int colour, int blocks, int block, Move* moves) const {
+    int n = 0;
+    const auto consider = [&](int cell) {
+        const Ai3Position::CellThreat t = m_pos.ThreatAt(cell, colour);
+        if (t.fours == 0) {
+            return;
+        }
+        int score = t.openFours * 8 + t.fours * 4 + t.threes * 2;
+        for (int d = 0; d < 4; ++d) {
+            score = score * 2 + (m_pos.PatternAt(cell, d, colour) >= PAT_TWO);
+        }
+        moves[n++] = {cell, score};
+    };
+    if (blocks == 1) {
+        consider(block);
+    } else {
+        m_pos.FourSet(colour).ForEach(consider);
+    }
+    SortMoves(moves, n);
+    return n;
+}
+
+// After the colour's four on the board: whether it wins by fours, the
+// opponent's forced block and its refused stones included.
+bool CAi3Search::FourWins(int colour, int fours, int ply) {
+    const int other = OppositeColour(colour);
+    int fives[2];
+    const int made = m_pos.LastMoveRefused() ? 0 : m_pos.FiveCells(colour, fives, 2);
+    if (made >= 2) {
+        return !CanRefuse(other);
+    }
+    if (made == 0) {
+        return false;
+    }
+    const bool theirFive = Play(fives[0], other);
+    const bool refused = m_pos.LastMoveRefused();
+    bool win;
+    int next = -1;
+    if (refused && !MayRefuse(other)) {
+        win = !theirFive;  // the block is not allowed: nothing stops the five
+    } else {
+        win = !theirFive && !refused && Vcf(colour, fours - 1, ply + 2, next);
+    }
+    m_pos.Unmake();
+    return win && !CanRefuse(other);
 }
 
 // Continuous fours for the colour to move: true with the first four when
@@ -265,26 +311,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
         return false;
     }
     Move moves[kMaxMoves];
-    int n = 0;
-    const auto consider = [&](int cell) {
-        const Ai3Position::CellThreat t = m_pos.ThreatAt(cell, colour);
-        if (t.fours == 0) {
-            return;
-        }
-        int score = t.openFours * 8 + t.fours * 4 + t.threes * 2;
-        for (int d = 0; d < 4; ++d) {
-            score = score * 2 + (m_pos.PatternAt(cell, d, colour) >= PAT_TWO);
-        }
-        moves[n++] = {cell, score};
-    };
-    if (blocks == 1) {
-        consider(cells[0]);
-    } else {
-        m_pos.FourSet(colour).ForEach(consider);
-    }
-    std::sort(moves, moves + n, [](const Move& a, const Move& b) {
-        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
-    });
+    const int n = FourMoves(colour, blocks, blocks == 1 ? cells[0] : -1, moves);
     for (int i = 0; i < n && !m_abort; ++i) {
         const int m = moves[i].cell;
         if (Play(m, colour)) {
@@ -292,23 +319,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
             firstMove = m;
             return true;
         }
-        bool win = false;
-        int fives[2];
-        const int made = m_pos.LastMoveRefused() ? 0 : m_pos.FiveCells(colour, fives, 2);
-        if (made >= 2) {
-            win = !CanRefuse(other);
-        } else if (made == 1) {
-            const bool theirFive = Play(fives[0], other);
-            const bool refused = m_pos.LastMoveRefused();
-            int next = -1;
-            if (refused && !MayRefuse(other)) {
-                win = !theirFive;  // the block is not allowed: nothing stops the five
-            } else {
-                win = !theirFive && !refused && Vcf(colour, fours - 1, ply + 2, next);
-            }
-            m_pos.Unmake();
-            win = win && !CanRefuse(other);
-        }
+        const bool win = FourWins(colour, fours, ply);
         m_pos.Unmake();
         if (win) {
             firstMove = m;
@@ -321,19 +332,65 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
     return false;
 }
 
+// The colour's fours, then its threes, the best kVctMoves of them.
+int CAi3Search::ThreatMoves(int colour, Move* moves) const {
+    int n = 0;
+    const auto add = [&](int cell) { moves[n++] = {cell, ScoreCell(cell, colour)}; };
+    m_pos.FourSet(colour).ForEach(add);
+    m_pos.ThreeSet(colour).ForEach([&](int cell) {
+        if (!m_pos.FourSet(colour).Has(cell)) {
+            add(cell);
+        }
+    });
+    SortMoves(moves, n);
+    return std::min(n, kVctMoves);
+}
+
+// After the colour's threat on the board: whether every answer of the
+// opponent (the block of a four, or against a three the cells where either
+// side makes a four) still loses to a threat within the depth.
+bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
+    const int other = OppositeColour(colour);
+    Move defences[kMaxMoves];
+    int nd = 0;
+    int fives[2];
+    const int made = m_pos.FiveCells(colour, fives, 2);
+    if (made == 1) {
+        defences[nd++] = {fives[0], 0};
+    } else if (made == 0) {
+        const Ai3CellSet& ours = m_pos.FourSet(colour);
+        const Ai3CellSet& theirs = m_pos.FourSet(other);
+        for (int w = 0; w < 6; ++w) {
+            for (uint64_t bits = ours.words[w] | theirs.words[w]; bits; bits &= bits - 1) {
+                defences[nd++] = {w * 64 + __builtin_ctzll(bits), 0};
+            }
+        }
+    }
+    bool win = true;
+    for (int j = 0; j < nd && win && !m_abort; ++j) {
+        if (Play(defences[j].cell, other)) {
+            win = false;
+        } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
+            int next = -1;
+            win = Vct(colour, depth - 1, ply + 2, next);
+        }
+        m_pos.Unmake();
+    }
+    return win && !m_abort && !CanRefuse(other);
+}
+
 // Fours and threes for the colour to move. The opponent's answers to a
 // three are the cells where we would make a four or five, and its own fours.
 bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     const ThreatScope scope(*this);
-    if (Vcf(colour, 12, ply, firstMove)) {
+    if (Vcf(colour, kVctVcfFours, ply, firstMove)) {
         return true;
     }
     if (depth <= 0 || m_abort || ply >= kMaxPly - 4) {
         return false;
     }
-    const int other = OppositeColour(colour);
     int cells[2];
-    if (m_pos.FiveCells(other, cells, 1) > 0) {
+    if (m_pos.FiveCells(OppositeColour(colour), cells, 1) > 0) {
         return false;
     }
     // The same threats in another order, and the root's test of each of its
@@ -351,18 +408,7 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
         return win;
     };
     Move moves[kMaxMoves];
-    int n = 0;
-    const auto add = [&](int cell) { moves[n++] = {cell, ScoreCell(cell, colour)}; };
-    m_pos.FourSet(colour).ForEach(add);
-    m_pos.ThreeSet(colour).ForEach([&](int cell) {
-        if (!m_pos.FourSet(colour).Has(cell)) {
-            add(cell);
-        }
-    });
-    std::sort(moves, moves + n, [](const Move& a, const Move& b) {
-        return a.score != b.score ? a.score > b.score : a.cell < b.cell;
-    });
-    n = std::min(n, 10);
+    const int n = ThreatMoves(colour, moves);
     for (int i = 0; i < n && !m_abort; ++i) {
         const int m = moves[i].cell;
         if (Play(m, colour)) {
@@ -375,32 +421,7 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
             m_pos.Unmake();
             continue;
         }
-        Move defences[kMaxMoves];
-        int nd = 0;
-        int fives[2];
-        const int made = m_pos.FiveCells(colour, fives, 2);
-        if (made == 1) {
-            defences[nd++] = {fives[0], 0};
-        } else if (made == 0) {
-            const Ai3CellSet& ours = m_pos.FourSet(colour);
-            const Ai3CellSet& theirs = m_pos.FourSet(other);
-            for (int w = 0; w < 6; ++w) {
-                for (uint64_t bits = ours.words[w] | theirs.words[w]; bits; bits &= bits - 1) {
-                    defences[nd++] = {w * 64 + __builtin_ctzll(bits), 0};
-                }
-            }
-        }
-        bool win = true;
-        for (int j = 0; j < nd && win && !m_abort; ++j) {
-            if (Play(defences[j].cell, other)) {
-                win = false;
-            } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
-                int next = -1;
-                win = Vct(colour, depth - 1, ply + 2, next);
-            }
-            m_pos.Unmake();
-        }
-        win = win && !m_abort && !CanRefuse(other);
+        const bool win = ThreatWins(colour, depth, ply);
         m_pos.Unmake();
         if (win) {
             firstMove = m;
@@ -447,53 +468,17 @@ int CAi3Search::Leaf(int ply, int colour) {
     return Evaluate(colour);
 }
 
-int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
-    if (m_abort) {
-        return 0;
-    }
+// The moves the tree searches here, best first, the table's move in front.
+// When the opponent would win by fours if it were its turn, only the moves
+// that stop them, or fours of our own, are worth a look; all of them when
+// none helps, so that the search still finds the longest defence. Against
+// fours and threes only the root filters its moves: in the tree that test
+// costs most of the nodes, and the plies it buys are worth more, the more so
+// at larger budgets.
+int CAi3Search::TreeMoves(int colour, Move* moves, int depth, int blocks, int ply, int ttMove) {
     const int other = OppositeColour(colour);
-    if (m_pos.PatternCount(colour, PAT_FIVE) > 0) {
-        return kAi3Win - ply - 1;
-    }
-    int fives[2];
-    const int blocks = m_pos.FiveCells(other, fives, 2);
-    if (blocks >= 2) {
-        return WithRefusal(colour, -(kAi3Win - ply - 2), ply, false);
-    }
-    if (m_pos.Full()) {
-        return 0;
-    }
-    if (ply >= kMaxPly) {
-        return Evaluate(colour);
-    }
-    const uint64_t key = SideKey(colour);
-    Entry& entry = m_table[key & m_mask];
-    int ttMove = -1;
-    if (entry.key == key && entry.generation == m_generation) {
-        ttMove = entry.move;
-        const int score = FromTable(entry.score, ply);
-        if (entry.depth >= depth) {
-            if (entry.flag == kExact || (entry.flag == kLower && score >= beta) ||
-                (entry.flag == kUpper && score <= alpha)) {
-                return score;
-            }
-        }
-    }
-    if (depth <= 0 && blocks == 0) {
-        return Leaf(ply, colour);
-    }
-    if (blocks == 1) {
-        ++depth;  // a forced block costs no depth
-    }
-    Move moves[kMaxMoves];
     int n = Generate(colour, moves);
-    // When the opponent would win by fours if it were its turn, only the
-    // moves that stop them, or fours of our own, are worth a look; all of
-    // them when none helps, so that the search still finds the longest
-    // defence. Against fours and threes only the root filters its moves: in
-    // the tree that test costs most of the nodes, and the plies it buys are
-    // worth more, the more so at larger budgets.
-    if (m_options.defendInTree && depth >= 2 && blocks == 0 && n > 1 &&
+    if (m_options.defendInTree && depth >= kDefenceDepth && blocks == 0 && n > 1 &&
         m_pos.PatternCount(other, PAT_FOUR) + m_pos.PatternCount(other, PAT_FOUR_C) > 0) {
         int threat = -1;
         if (Vcf(other, kDefenceFours, ply, threat)) {
@@ -514,11 +499,61 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
             }
         }
     }
-    const int alphaIn = alpha;
-    int best = -kAi3Win;
-    int bestMove = -1;
-    bool refusedSeen = false;
-    int searched = 0;
+    return n;
+}
+
+// The score of the move, searched after `searched` others: the first with
+// the whole window, the rest with a null window first, and quiet moves late
+// in the order a ply shallower before that.
+int CAi3Search::SearchMove(const Move& move, int searched, int depth, int alpha, int beta, int ply,
+                           int colour) {
+    const int other = OppositeColour(colour);
+    if (searched == 0) {
+        return -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
+    }
+    const bool late = m_options.lmr && depth >= kLateMoveDepth && searched >= kLateMoveAfter &&
+                      move.score < kTacticalScore;
+    int score = -Negamax(depth - (late ? 2 : 1), -alpha - 1, -alpha, ply + 1, other);
+    if (late && score > alpha) {
+        score = -Negamax(depth - 1, -alpha - 1, -alpha, ply + 1, other);
+    }
+    if (score > alpha && score < beta) {
+        score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
+    }
+    return score;
+}
+
+// The table's move for the position, and its score when the entry is deep
+// and bound enough to stand for a search here.
+bool CAi3Search::Probe(const Entry& entry, uint64_t key, int depth, int alpha, int beta, int ply,
+                       int& ttMove, int& score) const {
+    if (entry.key != key || entry.generation != m_generation) {
+        return false;
+    }
+    ttMove = entry.move;
+    score = FromTable(entry.score, ply);
+    return entry.depth >= depth &&
+           (entry.flag == kExact || (entry.flag == kLower && score >= beta) ||
+            (entry.flag == kUpper && score <= alpha));
+}
+
+void CAi3Search::Store(Entry& entry, uint64_t key, const Node& node, int depth, int alphaIn,
+                       int beta, int ply) const {
+    const uint8_t flag = node.best >= beta ? kLower : node.best <= alphaIn ? kUpper : kExact;
+    entry = {key,
+             static_cast<int16_t>(ToTable(node.best, ply)),
+             static_cast<int16_t>(node.bestMove),
+             static_cast<int8_t>(std::clamp(depth, 0, 127)),
+             flag,
+             m_generation,
+             0};
+}
+
+// The moves in order until one reaches beta; refused stones are passed over
+// and noted.
+CAi3Search::Node CAi3Search::SearchMoves(const Move* moves, int n, int depth, int alpha, int beta,
+                                         int ply, int colour) {
+    Node node;
     for (int i = 0; i < n; ++i) {
         const int m = moves[i].cell;
         int score;
@@ -526,65 +561,85 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
             score = kAi3Win - ply - 1;
         } else if (m_pos.LastMoveRefused()) {
             m_pos.Unmake();
-            refusedSeen = true;
+            node.refusedSeen = true;
             continue;
-        } else if (searched == 0) {
-            score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
         } else {
-            // Quiet moves late in the order get a shallower look first.
-            const bool late =
-                m_options.lmr && depth >= 3 && searched >= 3 && moves[i].score < kTacticalScore;
-            score = -Negamax(depth - (late ? 2 : 1), -alpha - 1, -alpha, ply + 1, other);
-            if (late && score > alpha) {
-                score = -Negamax(depth - 1, -alpha - 1, -alpha, ply + 1, other);
-            }
-            if (score > alpha && score < beta) {
-                score = -Negamax(depth - 1, -beta, -alpha, ply + 1, other);
-            }
+            score = SearchMove(moves[i], node.searched, depth, alpha, beta, ply, colour);
         }
         m_pos.Unmake();
-        ++searched;
+        ++node.searched;
         if (m_abort) {
-            return 0;
+            return node;
         }
-        if (score > best) {
-            best = score;
-            bestMove = m;
-            if (score > alpha) {
-                alpha = score;
-                if (score >= beta) {
-                    m_history[colour][m] += depth * depth;
-                    break;
-                }
+        if (score > node.best) {
+            node.best = score;
+            node.bestMove = m;
+            alpha = std::max(alpha, score);
+            if (score >= beta) {
+                m_history[colour][m] += depth * depth;
+                break;
             }
         }
     }
-    if (searched == 0) {
+    return node;
+}
+
+int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
+    if (m_abort) {
+        return 0;
+    }
+    if (m_pos.PatternCount(colour, PAT_FIVE) > 0) {
+        return kAi3Win - ply - 1;
+    }
+    int fives[2];
+    const int blocks = m_pos.FiveCells(OppositeColour(colour), fives, 2);
+    if (blocks >= 2) {
+        return WithRefusal(colour, -(kAi3Win - ply - 2), ply, false);
+    }
+    if (m_pos.Full()) {
+        return 0;
+    }
+    if (ply >= kMaxPly) {
+        return Evaluate(colour);
+    }
+    const uint64_t key = SideKey(colour);
+    Entry& entry = m_table[key & m_mask];
+    int ttMove = -1;
+    int ttScore = 0;
+    if (Probe(entry, key, depth, alpha, beta, ply, ttMove, ttScore)) {
+        return ttScore;
+    }
+    if (depth <= 0 && blocks == 0) {
+        return Leaf(ply, colour);
+    }
+    if (blocks == 1) {
+        ++depth;  // a forced block costs no depth
+    }
+    Move moves[kMaxMoves];
+    const int n = TreeMoves(colour, moves, depth, blocks, ply, ttMove);
+    Node node = SearchMoves(moves, n, depth, alpha, beta, ply, colour);
+    if (m_abort) {
+        return 0;
+    }
+    if (node.searched == 0) {
         // Every candidate refused: the side answers with one of them.
-        if (refusedSeen && ply > 0 && MayRefuse(colour)) {
+        if (node.refusedSeen && ply > 0 && MayRefuse(colour)) {
             return 0;
         }
         return blocks == 1 ? -(kAi3Win - ply - 2) : Evaluate(colour);
     }
-    best = WithRefusal(colour, best, ply, refusedSeen);
-    const uint8_t flag = best >= beta ? kLower : best <= alphaIn ? kUpper : kExact;
-    entry = {key,
-             static_cast<int16_t>(ToTable(best, ply)),
-             static_cast<int16_t>(bestMove),
-             static_cast<int8_t>(std::clamp(depth, 0, 127)),
-             flag,
-             m_generation,
-             0};
-    return best;
+    node.best = WithRefusal(colour, node.best, ply, node.refusedSeen);
+    Store(entry, key, node, depth, alpha, beta, ply);
+    return node.best;
 }
 
-AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
-                          const std::atomic<bool>* stop, const Ai3RootHints& hints) {
-    const std::vector<int>& avoid = hints.avoid;
-    const int64_t start = NowNs();
+void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits& limits,
+                       const std::atomic<bool>* stop) {
+    m_startNs = NowNs();
     m_pos = position;
     m_rootColour = colour;
-    m_limits = limits;
+    m_budgetNodes = limits.nodes;
+    m_budgetNs = int64_t{limits.timeMs} * 1000000;
     m_stop = stop;
     m_nodes = 0;
     m_threatNodes = 0;
@@ -598,147 +653,172 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         std::fill(m_table.begin(), m_table.end(), Entry{});
         m_generation = 1;
     }
-    const int64_t budgetNs = int64_t{limits.timeMs} * 1000000;
-    const auto finish = [&](int cell) {
-        m_info.nodes = m_nodes;
-        m_info.threatNodes = m_threatNodes;
-        m_info.elapsedMs = static_cast<int>((NowNs() - start) / 1000000);
-        return cell < 0 ? AiMove{-1, -1} : AiMove{cell / BOARD_SIZE, cell % BOARD_SIZE};
-    };
-    // Sets the share of the budget the next phase may use.
-    const auto phase = [&](int percent) {
-        m_abort = false;
-        m_nodeLimit =
-            limits.nodes > 0 ? std::max<int64_t>(m_nodes + 1, limits.nodes * percent / 100) : 0;
-        m_deadlineNs = limits.timeMs > 0 ? start + budgetNs * percent / 100 : 0;
-    };
+}
 
-    // The root moves: every empty cell that is not refused, the cells near
-    // the stones first; a refused stone only when nothing else is left. A
-    // move the opponent vetoed here before draws at best.
-    std::vector<Move> root;
-    std::vector<int> refused;
-    std::vector<char> capped(BOARD_CELLS, 0);
-    for (int pass = 0; pass < 2 && root.empty(); ++pass) {
+// Sets the share of the budget the next phase may use.
+void CAi3Search::Phase(int percent) {
+    m_abort = false;
+    m_nodeLimit =
+        m_budgetNodes > 0 ? std::max<int64_t>(m_nodes + 1, m_budgetNodes * percent / 100) : 0;
+    m_deadlineNs = m_budgetNs > 0 ? m_startNs + m_budgetNs * percent / 100 : 0;
+}
+
+AiMove CAi3Search::Finish(int cell) {
+    m_info.nodes = m_nodes;
+    m_info.threatNodes = m_threatNodes;
+    m_info.elapsedMs = static_cast<int>((NowNs() - m_startNs) / 1000000);
+    return cell < 0 ? AiMove{-1, -1} : AiMove{cell / BOARD_SIZE, cell % BOARD_SIZE};
+}
+
+// The root moves: every empty cell that is not refused, the cells near the
+// stones first; a refused stone only when nothing else is left. A move the
+// opponent vetoed here before draws at best, so it comes last.
+CAi3Search::Root CAi3Search::RootMoves(int colour, const std::vector<int>& avoid) {
+    Root root;
+    root.capped.assign(BOARD_CELLS, 0);
+    for (int pass = 0; pass < 2 && root.moves.empty(); ++pass) {
         for (int cell = 0; cell < BOARD_CELLS; ++cell) {
             if (m_pos.At(cell) != CELL_EMPTY || (pass == 0 && m_pos.Near(cell) == 0)) {
                 continue;
             }
             if (m_pos.IsRefused(cell, colour)) {
-                refused.push_back(cell);
+                root.refused.push_back(cell);
             } else {
-                capped[cell] = std::find(avoid.begin(), avoid.end(), cell) != avoid.end();
-                root.push_back({cell, ScoreCell(cell, colour)});
+                root.capped[cell] = std::find(avoid.begin(), avoid.end(), cell) != avoid.end();
+                root.moves.push_back({cell, ScoreCell(cell, colour)});
             }
         }
     }
     if (m_pos.StoneCount() == 0) {
-        root = {{CellIndex(9, 9), 0}};
+        root.moves = {{CellIndex(9, 9), 0}};
     }
-    if (root.empty()) {
-        return finish(refused.empty() ? -1 : refused.front());
-    }
-    std::sort(root.begin(), root.end(), [&capped](const Move& a, const Move& b) {
+    const std::vector<char>& capped = root.capped;
+    std::sort(root.moves.begin(), root.moves.end(), [&capped](const Move& a, const Move& b) {
         if (capped[a.cell] != capped[b.cell]) {
             return capped[b.cell] != 0;
         }
         return a.score != b.score ? a.score > b.score : a.cell < b.cell;
     });
-    if (root.size() == 1) {
-        return finish(root[0].cell);
-    }
-    const int other = OppositeColour(colour);
-    const auto isRoot = [&](int cell) {
-        return std::any_of(root.begin(), root.end(),
-                           [cell](const Move& m) { return m.cell == cell; });
-    };
-    // A five now, or the one block of the opponent's five.
-    for (const Move& m : root) {
+    return root;
+}
+
+bool CAi3Search::Root::Has(int cell) const {
+    return std::any_of(moves.begin(), moves.end(),
+                       [cell](const Move& m) { return m.cell == cell; });
+}
+
+// A five now, or the one block of the opponent's five; -1 when neither.
+int CAi3Search::Immediate(const Root& root, int colour) {
+    for (const Move& m : root.moves) {
         if (m_pos.ThreatAt(m.cell, colour).fives && m_pos.Make(m.cell, colour)) {
             m_pos.Unmake();
             m_info.score = kAi3Win - 1;
-            return finish(m.cell);
+            return m.cell;
         }
     }
     int fives[2];
-    if (m_pos.FiveCells(other, fives, 2) == 1 && isRoot(fives[0])) {
-        return finish(fives[0]);
+    if (m_pos.FiveCells(OppositeColour(colour), fives, 2) == 1 && root.Has(fives[0])) {
+        return fives[0];
     }
+    return -1;
+}
+
+// A win by fours, or by fours and threes, each in its share of the budget;
+// -1 when none is found.
+int CAi3Search::ThreatWin(const Root& root, int colour) {
+    const auto found = [&](int move) {
+        if (!root.Has(move) || root.capped[move]) {
+            return false;
+        }
+        m_info.threatWin = true;
+        m_info.score = kAi3WinBound;
+        return true;
+    };
+    int move = -1;
     if (m_options.vcf) {
-        phase(10);
-        int move = -1;
-        if (Vcf(colour, kRootVcfFours, 0, move) && isRoot(move) && !capped[move]) {
-            m_info.threatWin = true;
-            m_info.score = kAi3WinBound;
-            return finish(move);
+        Phase(kRootVcfShare);
+        if (Vcf(colour, kRootVcfFours, 0, move) && found(move)) {
+            return move;
         }
     }
     if (m_options.vct) {
-        phase(30);
-        int move = -1;
-        if (Vct(colour, kRootVctDepth, 0, move) && isRoot(move) && !capped[move]) {
-            m_info.threatWin = true;
-            m_info.score = kAi3WinBound;
-            return finish(move);
+        Phase(kRootVctShare);
+        if (Vct(colour, kRootVctDepth, 0, move) && found(move)) {
+            return move;
         }
     }
-    if (m_options.defend && root.size() > 1) {
-        // The opponent's threat of fours and threes, as if it moved now, as
-        // long as the one we look for: the tree below tests only fours.
-        phase(55);
-        int threat = -1;
-        if (Vct(other, kRootVctDepth, 0, threat) && !m_abort) {
-            const int kept =
-                Defend(colour, root.data(), static_cast<int>(root.size()), 0, kRootVctDepth, 0);
-            if (!m_abort && kept > 0) {
-                root.resize(static_cast<size_t>(kept));
-            }
+    return -1;
+}
+
+// The opponent's threat of fours and threes, as if it moved now, as long as
+// the one we look for: the tree below tests only fours. Keeps the root moves
+// that stop it.
+void CAi3Search::DefendRoot(Root& root, int colour) {
+    if (!m_options.defend || root.moves.size() <= 1) {
+        return;
+    }
+    Phase(kRootDefenceShare);
+    int threat = -1;
+    if (Vct(OppositeColour(colour), kRootVctDepth, 0, threat) && !m_abort) {
+        const int n = static_cast<int>(root.moves.size());
+        const int kept = Defend(colour, root.moves.data(), n, 0, kRootVctDepth, 0);
+        if (!m_abort && kept > 0) {
+            root.moves.resize(static_cast<size_t>(kept));
         }
     }
-    phase(100);
-    int bestMove = root[0].cell;
-    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, 64) : 64;
-    for (int depth = 1; depth <= maxDepth; ++depth) {
-        int alpha = -kAi3Win;
-        const int beta = kAi3Win;
-        int iterationBest = -1;
-        int iterationScore = -kAi3Win;
-        for (size_t i = 0; i < root.size(); ++i) {
-            const int m = root[i].cell;
-            int score;
-            if (Play(m, colour)) {
-                score = kAi3Win - 1;
-            } else if (i == 0) {
+}
+
+// One iteration over the root moves at the depth: the best move and its
+// score, the best moved to the front; -1 as the move when the budget ran out
+// before any move beat the first.
+std::pair<int, int> CAi3Search::RootIteration(Root& root, int colour, int depth) {
+    const int other = OppositeColour(colour);
+    int alpha = -kAi3Win;
+    const int beta = kAi3Win;
+    int best = -1;
+    int bestScore = -kAi3Win;
+    for (size_t i = 0; i < root.moves.size(); ++i) {
+        const int m = root.moves[i].cell;
+        int score;
+        if (Play(m, colour)) {
+            score = kAi3Win - 1;
+        } else if (i == 0) {
+            score = -Negamax(depth - 1, -beta, -alpha, 1, other);
+        } else {
+            score = -Negamax(depth - 1, -alpha - 1, -alpha, 1, other);
+            if (score > alpha && !m_abort) {
                 score = -Negamax(depth - 1, -beta, -alpha, 1, other);
-            } else {
-                score = -Negamax(depth - 1, -alpha - 1, -alpha, 1, other);
-                if (score > alpha && !m_abort) {
-                    score = -Negamax(depth - 1, -beta, -alpha, 1, other);
-                }
-            }
-            m_pos.Unmake();
-            if (m_abort) {
-                break;
-            }
-            if (capped[m]) {
-                // A five at the opponent's k-th stone scores -(kAi3Win - 2k).
-                score = std::min(score, -(kAi3Win - 2 * m_options.drawStones - 1));
-            }
-            if (score > iterationScore) {
-                iterationScore = score;
-                iterationBest = m;
-                alpha = std::max(alpha, score);
-                std::rotate(root.begin(), root.begin() + static_cast<long>(i),
-                            root.begin() + static_cast<long>(i) + 1);
             }
         }
+        m_pos.Unmake();
+        if (m_abort) {
+            break;
+        }
+        if (root.capped[m]) {
+            // A five at the opponent's k-th stone scores -(kAi3Win - 2k).
+            score = std::min(score, -(kAi3Win - 2 * m_options.drawStones - 1));
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = m;
+            alpha = std::max(alpha, score);
+            std::rotate(root.moves.begin(), root.moves.begin() + static_cast<long>(i),
+                        root.moves.begin() + static_cast<long>(i) + 1);
+        }
+    }
+    return {best, bestScore};
+}
+
+int CAi3Search::Deepen(Root& root, int colour, int depthLimit) {
+    Phase(100);
+    int bestMove = root.moves[0].cell;
+    const int maxDepth = depthLimit > 0 ? std::min(depthLimit, kMaxDepth) : kMaxDepth;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        const auto [iterationBest, iterationScore] = RootIteration(root, colour, depth);
         if (m_abort) {
             // A move that beat the previous best in the unfinished iteration
             // stands at the front already.
-            if (iterationBest >= 0) {
-                bestMove = iterationBest;
-            }
-            break;
+            return iterationBest >= 0 ? iterationBest : bestMove;
         }
         bestMove = iterationBest;
         m_info.depth = depth;
@@ -747,7 +827,28 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             break;
         }
     }
-    return finish(bestMove);
+    return bestMove;
+}
+
+AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
+                          const std::atomic<bool>* stop, const Ai3RootHints& hints) {
+    Begin(position, colour, limits, stop);
+    Root root = RootMoves(colour, hints.avoid);
+    if (root.moves.empty()) {
+        return Finish(root.refused.empty() ? -1 : root.refused.front());
+    }
+    if (root.moves.size() == 1) {
+        return Finish(root.moves[0].cell);
+    }
+    int move = Immediate(root, colour);
+    if (move < 0) {
+        move = ThreatWin(root, colour);
+    }
+    if (move < 0) {
+        DefendRoot(root, colour);
+        move = Deepen(root, colour, limits.depth);
+    }
+    return Finish(move);
 }
 
 AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "ai/Ai3Parameters.h"
 #include "ai/Ai3Position.h"
 #include "ai/AiPlayer.h"
 
@@ -18,7 +20,7 @@
 struct Ai3Limits {
     int64_t nodes = 0;  // 0: no node limit
     int timeMs = 1000;  // 0: no time limit
-    size_t hashBytes = size_t{64} << 20;
+    size_t hashBytes = ai3::kDefaultHashBytes;
     int depth = 0;  // 0: iterate until a limit stops the search
 };
 
@@ -31,11 +33,8 @@ struct Ai3Info {
     int elapsedMs = 0;
 };
 
-inline constexpr int kAi3Win = 30000;
-inline constexpr int kAi3WinBound = kAi3Win - 1000;
-// How much the evaluation counts the side to move's worth against the
-// other side's, in percent.
-inline constexpr int kAi3MoverPercent = 125;
+inline constexpr int kAi3Win = ai3::kWin;
+inline constexpr int kAi3WinBound = ai3::kWin - ai3::kWinMargin;
 
 // What the game knows beyond the board: root moves that the opponent answered
 // with a refused stone in this very state. Playing one again repeats the
@@ -47,7 +46,7 @@ struct Ai3RootHints {
 
 class CAi3Search {
 public:
-    explicit CAi3Search(size_t hashBytes = size_t{64} << 20);
+    explicit CAi3Search(size_t hashBytes = ai3::kDefaultHashBytes);
     ~CAi3Search();
     CAi3Search(const CAi3Search&) = delete;
     CAi3Search& operator=(const CAi3Search&) = delete;
@@ -62,31 +61,28 @@ public:
     struct Options {
         bool vcf = true;
         bool vct = true;
-        bool defend = true;        // at the root, only moves that stop the opponent's VCT
-        bool defendInTree = true;  // in the tree, only moves that stop its VCF
-        int maxBranch = 16;        // best-ordered moves searched below the root (0: all)
-        bool lmr = true;           // late quiet moves searched shallower first
-        int leafVcfDepth = 6;      // fours tried at the leaves
+        bool defend = true;               // at the root, only moves that stop the opponent's VCT
+        bool defendInTree = true;         // in the tree, only moves that stop its VCF
+        int maxBranch = ai3::kMaxBranch;  // best-ordered moves searched below the root (0: all)
+        bool lmr = true;                  // late quiet moves searched shallower first
+        int leafVcfDepth = ai3::kLeafVcfFours;  // fours tried at the leaves
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
         // opponent acts first (0: nothing beyond the cell's lines), under
         // each pattern weighting.
-        int doubleThreat[2] = {600, 343};
+        int doubleThreat[2] = {ai3::kDoubleThreat[0], ai3::kDoubleThreat[1]};
         // The pattern weighting (Ai3Position::PatternScore) of the
         // evaluation when A.I 3 plays black and when it plays white. The
         // fitted one wins more games against A.I 3 itself with either
         // colour, but as white, against A.I 1's attack from two stones,
         // the hand-set one loses fewer.
-        int blackWeights = 1;
-        int whiteWeights = 0;
+        int blackWeights = ai3::kBlackWeights;
+        int whiteWeights = ai3::kWhiteWeights;
         // How much the evaluation counts the worth of the colour it searches
         // for against the opponent's, in percent. A little less than the
         // opponent's: a search that sees only so far then blocks a growing
         // threat a stone earlier.
-        int ownPercent = 87;
-        // Whether the search counts on the side to move answering with a
-        // refused stone later; the root itself never plays one.
-        bool ownRefusals = false;
+        int ownPercent = ai3::kOwnPercent;
         // Whether the search counts on the opponent answering a threat with a
         // refused stone, which takes the threat back; otherwise the root
         // learns of such an answer only when it comes (Ai3RootHints).
@@ -96,7 +92,7 @@ public:
         // opponent make five within this many of its stones: a loss the
         // search sees further off rests on the opponent finding every
         // forcing stone, and a weaker player often does not.
-        int drawStones = 3;
+        int drawStones = ai3::kDrawStones;
     };
     Options m_options;
 
@@ -107,11 +103,47 @@ private:
         int score;
     };
 
+    struct Root {
+        std::vector<Move> moves;
+        std::vector<int> refused;
+        std::vector<char> capped;  // by cell: vetoed by the opponent here before
+        bool Has(int cell) const;
+    };
+    void Begin(const Ai3Position& position, int colour, const Ai3Limits& limits,
+               const std::atomic<bool>* stop);
+    void Phase(int percent);
+    AiMove Finish(int cell);
+    Root RootMoves(int colour, const std::vector<int>& avoid);
+    int Immediate(const Root& root, int colour);
+    int ThreatWin(const Root& root, int colour);
+    void DefendRoot(Root& root, int colour);
+    std::pair<int, int> RootIteration(Root& root, int colour, int depth);
+    int Deepen(Root& root, int colour, int depthLimit);
+    // What the moves of one node came to.
+    struct Node {
+        int best = -ai3::kWin;
+        int bestMove = -1;
+        bool refusedSeen = false;
+        int searched = 0;
+    };
     int Negamax(int depth, int alpha, int beta, int ply, int colour);
+    bool Probe(const Entry& entry, uint64_t key, int depth, int alpha, int beta, int ply,
+               int& ttMove, int& score) const;
+    void Store(Entry& entry, uint64_t key, const Node& node, int depth, int alphaIn, int beta,
+               int ply) const;
+    Node SearchMoves(const Move* moves, int n, int depth, int alpha, int beta, int ply, int colour);
+    int TreeMoves(int colour, Move* moves, int depth, int blocks, int ply, int ttMove);
+    int SearchMove(const Move& move, int searched, int depth, int alpha, int beta, int ply,
+                   int colour);
     int Leaf(int ply, int colour);
     int Defend(int colour, Move* moves, int n, int ply, int vctDepth, int enough);
     bool Vcf(int colour, int fours, int ply, int& firstMove);
+    int FourMoves(int colour, int blocks, int block, Move* moves) const;
+    bool FourWins(int colour, int fours, int ply);
     bool Vct(int colour, int depth, int ply, int& firstMove);
+    int ThreatMoves(int colour, Move* moves) const;
+    bool ThreatWins(int colour, int depth, int ply);
+    static void SortMoves(Move* moves, int n);
     int Generate(int colour, Move* out);
     int ScoreCell(int cell, int colour) const;
     int Evaluate(int colour) const;
@@ -128,7 +160,7 @@ private:
         uint64_t key;
         int fours;
     };
-    static constexpr size_t kVcfCacheSize = size_t{1} << 16;
+    static constexpr size_t kVcfCacheSize = ai3::kVcfCacheSize;
     // A VCT's answer for the colour to move: a win holds at any greater
     // depth, a miss at any smaller one.
     struct VctEntry {
@@ -137,7 +169,7 @@ private:
         int8_t depth;
         bool win;
     };
-    static constexpr size_t kVctCacheSize = size_t{1} << 16;
+    static constexpr size_t kVctCacheSize = ai3::kVctCacheSize;
 
     std::vector<Entry> m_table;
     std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
@@ -146,15 +178,17 @@ private:
         bool known = false;
         bool refused = false;
     };
-    static constexpr size_t kRefusalCacheSize = size_t{1} << 12;
+    static constexpr size_t kRefusalCacheSize = ai3::kRefusalCacheSize;
     std::vector<RefusalEntry> m_refusalCache = std::vector<RefusalEntry>(kRefusalCacheSize);
     std::vector<VctEntry> m_vctCache = std::vector<VctEntry>(kVctCacheSize);
     size_t m_mask = 0;
     uint8_t m_generation = 0;
     Ai3Position m_pos;
-    Ai3Limits m_limits;
     int m_rootColour = CELL_BLACK;
     const std::atomic<bool>* m_stop = nullptr;
+    int64_t m_startNs = 0;
+    int64_t m_budgetNodes = 0;  // 0: none
+    int64_t m_budgetNs = 0;     // 0: none
     int64_t m_nodes = 0;
     int64_t m_threatNodes = 0;
     int m_threatSearches = 0;  // VCF and VCT calls open on the stack

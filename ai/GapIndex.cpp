@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,16 @@ bool IsStone(int nRel) {
 
 int CellStep(int nDir) {
     return kScanDirections[nDir].nColStep * BOARD_SIZE + kScanDirections[nDir].nRowStep;
+}
+
+// The first type that some cell has, kLinePatternTypeCount when none.
+int FirstType(const int* typeCells) {
+    for (int t = 0; t < kLinePatternTypeCount; ++t) {
+        if (typeCells[t] > 0) {
+            return t;
+        }
+    }
+    return kLinePatternTypeCount;
 }
 
 }  // namespace
@@ -40,13 +51,7 @@ int CGapIndex::RelOf(int nColour) const {
     return nColour == CELL_EMPTY ? REL_EMPTY : REL_OFFBOARD;
 }
 
-bool CGapIndex::Load(int nOwnColour) {
-    if (nOwnColour != CELL_WHITE && nOwnColour != CELL_BLACK) {
-        return false;
-    }
-    m_tables = &GetLineTables();
-    m_nOwn = nOwnColour;
-    m_nOther = OppositeColour(nOwnColour);
+bool CGapIndex::LoadCells() {
     std::memset(m_rel, REL_OFFBOARD, sizeof m_rel);
     for (int c = 0; c < BOARD_SIZE; ++c) {
         for (int r = 0; r < BOARD_SIZE; ++r) {
@@ -67,13 +72,12 @@ bool CGapIndex::Load(int nOwnColour) {
             }
         }
     }
+    return true;
+}
 
+void CGapIndex::CountGaps() {
     std::memset(m_count, 0, sizeof m_count);
     std::memset(m_mask, 0, sizeof m_mask);
-    std::memset(m_typeCells, 0, sizeof m_typeCells);
-    std::memset(m_stamp, 0, sizeof m_stamp);
-    m_nEpoch = 0;
-    m_nTrialPad = -1;
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
         if (g_board[cell] == CELL_EMPTY) {
             continue;  // only stones start gaps
@@ -88,6 +92,10 @@ bool CGapIndex::Load(int nOwnColour) {
             }
         }
     }
+}
+
+void CGapIndex::Summarise() {
+    std::memset(m_typeCells, 0, sizeof m_typeCells);
     m_base = Summary{0, false, kLinePatternTypeCount};
     m_nThreatCells = 0;
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
@@ -102,98 +110,103 @@ bool CGapIndex::Load(int nOwnColour) {
         }
     }
     m_base.bThreat = m_nThreatCells > 0;
-    for (int t = 0; t < kLinePatternTypeCount; ++t) {
-        if (m_typeCells[t] > 0) {
-            m_base.nBestType = t;
-            break;
-        }
+    m_base.nBestType = FirstType(m_typeCells);
+}
+
+bool CGapIndex::Load(int nOwnColour) {
+    if (nOwnColour != CELL_WHITE && nOwnColour != CELL_BLACK) {
+        return false;
     }
+    m_tables = &GetLineTables();
+    m_nOwn = nOwnColour;
+    m_nOther = OppositeColour(nOwnColour);
+    if (!LoadCells()) {
+        return false;
+    }
+    std::memset(m_stamp, 0, sizeof m_stamp);
+    m_nEpoch = 0;
+    m_nTrialPad = -1;
+    CountGaps();
+    Summarise();
     return true;
 }
 
-CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
+// The gap types that the pair starting at `start` along the direction has
+// before and after the cell j steps from its start becomes nRel.
+std::pair<uint32_t, uint32_t> CGapIndex::PairTypes(int pad, int start, int d, int j, int oldRel,
+                                                   int nRel) const {
+    uint32_t oldTypes = 0;
+    uint32_t newTypes = 0;
+    if (j == 0) {
+        // The changed cell as a start: only a stone starts a gap.
+        if (IsStone(oldRel)) {
+            oldTypes = TypesAt(start, d);
+        }
+        if (IsStone(nRel)) {
+            const uint32_t code = (CodeAt(pad, d) & ~(3u << 2)) | static_cast<uint32_t>(nRel) << 2;
+            newTypes = m_tables->gapTypes[code];
+        }
+    } else {
+        const int shift = 2 * (j + 1);
+        const uint32_t oldCode = m_code[start][d];
+        const uint32_t newCode = (oldCode & ~(3u << shift)) | static_cast<uint32_t>(nRel) << shift;
+        oldTypes = m_tables->gapTypes[oldCode];
+        newTypes = m_tables->gapTypes[newCode];
+    }
+    return {oldTypes, newTypes};
+}
+
+// Applies to the counts and masks what the cell's change does to every pair
+// through it, noting each change and each cell's mask before it.
+void CGapIndex::ApplyChange(int nCol, int nRow, int nRel, Changes& out) {
     const int pad = Pad(nCol, nRow);
     const int oldRel = m_rel[pad];
-    if (oldRel == nRel) {
-        return m_base;
-    }
-    struct Change {
-        uint16_t nCell;
-        uint8_t nType;
-        int8_t nDelta;
-    };
-    struct Touched {
-        uint16_t nCell;
-        uint32_t oldMask;
-    };
-    // Each of the 48 pairs changes at most the types of one run length:
-    // four types of a side.
-    Change changes[8 * 6 * 8];
-    Touched touched[8 * 6 * 8];
-    int nChanges = 0;
-    int nTouched = 0;
-    ++m_nEpoch;
-
     const int cell = CellIndex(nCol, nRow);
+    ++m_nEpoch;
     for (int d = 0; d < 8; ++d) {
         const int step = CellStep(d);
         const int padStep = PadStep(d);
         for (int j = -1; j <= 4; ++j) {
-            uint32_t oldTypes = 0;
-            uint32_t newTypes = 0;
             // The border reads as off the board, which is no stone.
             if (j != 0 && !IsStone(m_rel[pad - j * padStep])) {
                 continue;
             }
             const int start = cell - j * step;
-            if (j == 0) {
-                // The changed cell as a start: only a stone starts a gap.
-                if (IsStone(oldRel)) {
-                    oldTypes = TypesAt(start, d);
-                }
-                if (IsStone(nRel)) {
-                    const uint32_t code =
-                        (CodeAt(pad, d) & ~(3u << 2)) | static_cast<uint32_t>(nRel) << 2;
-                    newTypes = m_tables->gapTypes[code];
-                }
-            } else {
-                const int shift = 2 * (j + 1);
-                const uint32_t oldCode = m_code[start][d];
-                const uint32_t newCode = (oldCode & ~(3u << shift)) | static_cast<uint32_t>(nRel)
-                                                                          << shift;
-                oldTypes = m_tables->gapTypes[oldCode];
-                newTypes = m_tables->gapTypes[newCode];
-            }
+            const auto [oldTypes, newTypes] = PairTypes(pad, start, d, j, oldRel, nRel);
             for (uint32_t diff = oldTypes ^ newTypes; diff; diff &= diff - 1) {
                 const int t = std::countr_zero(diff);
                 const int gap = start + kLinePatternTypes[t].nLength * step;
                 if (m_stamp[gap] != m_nEpoch) {
                     m_stamp[gap] = m_nEpoch;
-                    touched[nTouched++] = {static_cast<uint16_t>(gap), m_mask[gap]};
+                    out.touched[out.nTouched++] = {static_cast<uint16_t>(gap), m_mask[gap]};
                 }
                 const uint32_t bit = 1u << t;
-                if (newTypes & bit) {
-                    if (m_count[gap][t]++ == 0) {
-                        m_mask[gap] |= bit;
-                    }
-                    changes[nChanges++] = {static_cast<uint16_t>(gap), static_cast<uint8_t>(t), 1};
-                } else {
-                    if (--m_count[gap][t] == 0) {
-                        m_mask[gap] &= ~bit;
-                    }
-                    changes[nChanges++] = {static_cast<uint16_t>(gap), static_cast<uint8_t>(t), -1};
+                const bool added = (newTypes & bit) != 0;
+                if (added ? m_count[gap][t]++ == 0 : --m_count[gap][t] == 0) {
+                    m_mask[gap] ^= bit;
                 }
+                out.changes[out.nChanges++] = {static_cast<uint16_t>(gap), static_cast<uint8_t>(t),
+                                               static_cast<int8_t>(added ? 1 : -1)};
             }
         }
     }
+}
 
+CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
+    if (m_rel[Pad(nCol, nRow)] == nRel) {
+        return m_base;
+    }
+    Changes changes;
+    ApplyChange(nCol, nRow, nRel, changes);
+
+    // The totals after the change, while the counts and masks go back.
     Summary after = m_base;
     int typeCells[kLinePatternTypeCount];
     std::memcpy(typeCells, m_typeCells, sizeof typeCells);
     int nThreatCells = m_nThreatCells;
-    for (int i = 0; i < nTouched; ++i) {
-        const uint32_t oldMask = touched[i].oldMask;
-        const uint32_t newMask = m_mask[touched[i].nCell];
+    for (int i = 0; i < changes.nTouched; ++i) {
+        const uint32_t oldMask = changes.touched[i].oldMask;
+        const uint32_t newMask = m_mask[changes.touched[i].nCell];
         after.nGapCells += (newMask != 0) - (oldMask != 0);
         nThreatCells += IsThreatMask(newMask) - IsThreatMask(oldMask);
         for (uint32_t m = oldMask & ~newMask; m; m &= m - 1) {
@@ -202,20 +215,13 @@ CGapIndex::Summary CGapIndex::After(int nCol, int nRow, int nRel) {
         for (uint32_t m = newMask & ~oldMask; m; m &= m - 1) {
             ++typeCells[std::countr_zero(m)];
         }
-        m_mask[touched[i].nCell] = oldMask;
+        m_mask[changes.touched[i].nCell] = oldMask;
     }
-    for (int i = 0; i < nChanges; ++i) {
-        m_count[changes[i].nCell][changes[i].nType] -= changes[i].nDelta;
+    for (int i = 0; i < changes.nChanges; ++i) {
+        m_count[changes.changes[i].nCell][changes.changes[i].nType] -= changes.changes[i].nDelta;
     }
-
     after.bThreat = nThreatCells > 0;
-    after.nBestType = kLinePatternTypeCount;
-    for (int t = 0; t < kLinePatternTypeCount; ++t) {
-        if (typeCells[t] > 0) {
-            after.nBestType = t;
-            break;
-        }
-    }
+    after.nBestType = FirstType(typeCells);
     return after;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
@@ -68,6 +69,32 @@ private:
     uint16_t CodeAt(int nPad, int nDir) const;
     // Only for a cell that holds a stone.
     uint32_t TypesAt(int nCell, int nDir) const { return m_tables->gapTypes[m_code[nCell][nDir]]; }
+
+    bool LoadCells();
+    void CountGaps();
+    void Summarise();
+
+    // What one change of a cell did to the counts, to be taken back: each of
+    // the 48 pairs through the cell changes at most the types of one run
+    // length, four types of a side.
+    struct Changes {
+        struct Change {
+            uint16_t nCell;
+            uint8_t nType;
+            int8_t nDelta;
+        };
+        struct Touched {
+            uint16_t nCell;
+            uint32_t oldMask;
+        };
+        Change changes[8 * 6 * 8];
+        Touched touched[8 * 6 * 8];
+        int nChanges = 0;
+        int nTouched = 0;
+    };
+    std::pair<uint32_t, uint32_t> PairTypes(int pad, int start, int d, int j, int oldRel,
+                                            int nRel) const;
+    void ApplyChange(int nCol, int nRow, int nRel, Changes& out);
 
     const LineTables* m_tables = nullptr;
     int m_nOwn = CELL_BLACK;

@@ -44,7 +44,7 @@ struct Sample {
 
 struct Model {
     std::array<double, kPatterns + 1> w{};  // pattern weights, then the double threat's
-    double own = kAi3MoverPercent / 100.0;
+    double own = ai3::kMoverPercent / 100.0;
 
     double Worth(const std::array<float, kPatterns + 1>& counts) const {
         double worth = 0;

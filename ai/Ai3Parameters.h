@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Every number of A.I 3's search and evaluation, with what shows its value:
+// a commit whose message gives the games, or a table in docs/strength.md.
+// "Set by hand" marks a value that no match has tested yet; a change to one
+// is measured as docs/ai3.md says before it lands. tests/data/ai3.signature
+// changes with any number here that the search reads at a fixed node budget.
+
+namespace ai3 {
+
+// --- Scores -----------------------------------------------------------------
+
+// A five now; a five k plies away scores kWin - k.
+inline constexpr int kWin = 30000;
+// Scores beyond kWin - kWinMargin are wins found, not evaluations.
+inline constexpr int kWinMargin = 1000;
+// Evaluations stay within this, far from the wins. Set by hand (661bd38).
+inline constexpr int kEvalClamp = 20000;
+
+// --- Evaluation ---------------------------------------------------------------
+
+// The worth of a pattern (PAT_NONE to PAT_FIVE) on one line through an empty
+// cell, summed over the cells. Hand-set (33b4333) and fitted to 3,249
+// self-play games (cf4b26c; docs/strength.md, 2026-12-31).
+inline constexpr std::array<std::array<int32_t, 9>, 2> kPatternWeights = {{
+    {0, 1, 3, 10, 12, 40, 45, 200, 1000},
+    {0, 0, 2, 10, 21, 57, 117, 290, 1000},
+}};
+inline constexpr int kHandSetWeights = 0;
+inline constexpr int kFittedWeights = 1;
+// The weighting when A.I 3 plays black and when it plays white: the fitted
+// one wins more against A.I 3 with either colour, but as white loses more
+// to A.I 1 (cf4b26c; docs/strength.md, 2026-12-31).
+inline constexpr int kBlackWeights = kFittedWeights;
+inline constexpr int kWhiteWeights = kHandSetWeights;
+// Added for a cell where one stone makes two fours or a four and an open
+// three, under each weighting: 600 beat 300 and 1,000 in self-play
+// (260b521); 343 is the fit's (cf4b26c).
+inline constexpr std::array<int, 2> kDoubleThreat = {600, 343};
+// The side to move's worth counts 5/4 (b0fa787, the fit's hand-set model).
+inline constexpr int kMoverPercent = 125;
+// A.I 3's own worth against the opponent's: a search that sees only so far
+// blocks a growing threat a stone earlier (645f730; docs/strength.md,
+// 2027-01-01).
+inline constexpr int kOwnPercent = 87;
+
+// --- Move ordering ------------------------------------------------------------
+
+// What a cell's pattern on one line adds to its order, per pattern; a side's
+// own patterns count 4/3 of that. Set by hand (661bd38).
+inline constexpr std::array<int, 9> kOrderWeights = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
+inline constexpr int kOwnOrderTimes = 4;
+inline constexpr int kOwnOrderPer = 3;
+// Order scores from here up make or stop a double threat; such moves are
+// never searched shallower.
+inline constexpr int kTacticalScore = 1 << 21;
+
+// --- Threat searches ----------------------------------------------------------
+
+// Fours the root's VCF may play. Set by hand (661bd38).
+inline constexpr int kRootVcfFours = 24;
+// Threats deep the root looks for its VCT and for the opponent's, the same
+// for both (8324411; docs/strength.md, 2027-01-01).
+inline constexpr int kRootVctDepth = 4;
+// Fours a VCF inside a VCT may play. Set by hand (661bd38).
+inline constexpr int kVctVcfFours = 12;
+// Threats a VCT tries at each step, best-ordered first. Set by hand (661bd38).
+inline constexpr int kVctMoves = 10;
+// Fours of the opponent's VCF that the tree's defence test looks for (37d2295).
+inline constexpr int kDefenceFours = 10;
+// Fours tried at the leaves. Set by hand (661bd38).
+inline constexpr int kLeafVcfFours = 6;
+
+// --- Tree search --------------------------------------------------------------
+
+// Best-ordered moves searched below the root (37d2295: as white against
+// A.I 1, 57 of 81 won with the limit where 50 without).
+inline constexpr int kMaxBranch = 16;
+// Late quiet moves are searched one ply shallower first, from this depth
+// left and after this many moves (37d2295: 74 of 81 won where 57).
+inline constexpr int kLateMoveDepth = 3;
+inline constexpr int kLateMoveAfter = 3;
+// The tree tests the opponent's fours from this depth left (8324411).
+inline constexpr int kDefenceDepth = 2;
+// A move the opponent vetoed in this state is a sure draw; it is taken only
+// when every other move lets the opponent make five within this many of its
+// stones (4f6f2c4; docs/strength.md, 2027-01-01).
+inline constexpr int kDrawStones = 3;
+// Plies the tree and the threat searches may reach, for the stacks.
+inline constexpr int kMaxPly = 120;
+inline constexpr int kMaxDepth = 64;
+
+// --- Budget -------------------------------------------------------------------
+
+// The shares of the budget, in percent, by which the root's VCF, its VCT
+// and its test of the opponent's VCT must end; the deepening gets the rest.
+// Set by hand (661bd38, 37d2295).
+inline constexpr int kRootVcfShare = 10;
+inline constexpr int kRootVctShare = 30;
+inline constexpr int kRootDefenceShare = 55;
+// Nodes between two looks at the clock and the stop flag.
+inline constexpr int kNodesPerCheck = 256;
+
+// --- Memory -------------------------------------------------------------------
+
+// The transposition table, unless a caller gives another size.
+inline constexpr std::size_t kDefaultHashBytes = std::size_t{64} << 20;
+// Entries of the caches of VCF and VCT answers and of refusal tests.
+inline constexpr std::size_t kVcfCacheSize = std::size_t{1} << 16;
+inline constexpr std::size_t kVctCacheSize = std::size_t{1} << 16;
+inline constexpr std::size_t kRefusalCacheSize = std::size_t{1} << 12;
+
+}  // namespace ai3
