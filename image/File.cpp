@@ -184,6 +184,15 @@ bool CFile::Open(const char* fileName, unsigned openFlags) {
     if (openFlags & modeCreate) {
         flags |= O_CREAT | O_TRUNC;
     }
+    const bool reading = (openFlags & 0x3) != modeWrite && !(openFlags & modeCreate);
+    struct stat st {};
+    // Opening a FIFO wakes its writer, and some devices act when opened: what
+    // is refused anyway is not opened first where the name shows it.
+    if (reading && ::stat(fileName, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        m_openErrorNumber = kNotRegularFile;
+        m_openError = "not a regular file";
+        return false;
+    }
     int fd;
     do {
         fd = ::open(fileName, flags, 0666);
@@ -193,8 +202,7 @@ bool CFile::Open(const char* fileName, unsigned openFlags) {
         m_openError = std::strerror(errno);
         return false;
     }
-    struct stat st {};
-    const bool reading = (openFlags & 0x3) != modeWrite && !(openFlags & modeCreate);
+    st = {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (reading && !S_ISREG(st.st_mode))) {
         m_openErrorNumber = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
         m_openError = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";

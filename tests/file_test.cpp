@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/File.h"
@@ -33,6 +36,7 @@ public:
     }
     ~TempDir() { fs::remove_all(m_path); }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return m_path; }
     // Every name in the folder and the folders below, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -103,6 +107,41 @@ private:
 };
 
 }  // namespace
+
+// Reading takes only a regular file, and a node it refuses is not even
+// opened: a FIFO's waiting writer is not woken.
+TEST(File, ReadingRefusesANodeWithoutOpeningIt) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> woken{false};
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        woken = true;
+        close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const std::string& name : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(name);
+        CFile file;
+        EXPECT_FALSE(file.Open(name.c_str(), CFile::modeRead));
+        EXPECT_EQ(file.GetOpenErrorNumber(), CFile::kNotRegularFile);
+        EXPECT_EQ(file.GetOpenError(), "not a regular file");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(woken);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    close(reader);
+
+    CFile file;
+    EXPECT_FALSE(file.Open(dir.Path().c_str(), CFile::modeRead));
+    EXPECT_EQ(file.GetOpenErrorNumber(), EISDIR);
+    WriteFile(dir / "game.sgf", "text");
+    ASSERT_TRUE(file.Open((dir / "game.sgf").c_str(), CFile::modeRead));
+    char text[8];
+    EXPECT_EQ(file.Read(text, sizeof text), 4u);
+}
 
 TEST(SaveFile, EachKindOfNameUnderEachPolicy) {
     enum Outcome {
