@@ -13,6 +13,7 @@
 #include "app/Resource.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
+#include "image/File.h"
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
 
@@ -30,6 +31,7 @@ QString FileNameOf(const QStringList& arguments) {
 }
 
 bool CDuvoApp::InitInstance(const QStringList& arguments) {
+    IgnoreFileSizeSignal();
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kDuvoVersion));

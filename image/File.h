@@ -52,6 +52,9 @@ public:
     virtual bool Open(const char* fileName, unsigned openFlags);
     // Why the last Open failed, from the system where it gave a reason.
     const std::string& GetOpenError() const { return m_openError; }
+    // Its errno, or kNotRegularFile.
+    int GetOpenErrorNumber() const { return m_openErrorNumber; }
+    static constexpr int kNotRegularFile = -1;
     virtual void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -68,7 +71,10 @@ protected:
     // Takes an open descriptor; messages name the file as given.
     void Attach(int fd, std::string name);
     int Descriptor() const { return m_fd; }
+    // Gives up the descriptor without closing it.
+    int Detach();
     std::string m_openError;
+    int m_openErrorNumber = 0;
 
 private:
     [[noreturn]] void Fail(CFileException::Cause cause, int osError) const;
@@ -77,14 +83,28 @@ private:
     std::string m_name;
 };
 
-// A file written as a whole, for modeCreate | modeReadWrite: the bytes go to
-// a temporary file in the same folder, which Commit renames over the name,
-// so that a failed or abandoned write leaves what the name held. A name that
-// holds something other than a regular file (a device) is written directly
-// and never renamed over.
+// A file written as a whole, for modeCreate | modeReadWrite. A name that is
+// a symlink is followed to its last target, made if it is missing; the bytes
+// go to a temporary file in that target's folder, with the target's mode,
+// which Commit syncs and renames over it, so that a failed or abandoned write
+// leaves what the name held. A name that holds something other than a
+// regular file (a device, a FIFO) is never renamed over: it is written
+// directly, or refused.
 class CSaveFile final : public CFile {
 public:
-    CSaveFile() = default;
+    enum SpecialFiles {
+        writeSpecial,   // opened and written as a shell's > does; a FIFO waits for its reader
+        refuseSpecial,  // Open fails with kNotRegularFile and leaves it unopened
+    };
+    enum Existing {
+        replaceExisting,
+        // The name is taken as it is, never followed, and Commit fails with
+        // EEXIST when anything stands there by then.
+        keepExisting,
+    };
+
+    explicit CSaveFile(SpecialFiles special = writeSpecial, Existing existing = replaceExisting)
+        : m_special(special), m_existing(existing) {}
     ~CSaveFile() override;
 
     bool Open(const char* fileName, unsigned openFlags = modeCreate | modeReadWrite) override;
@@ -93,14 +113,32 @@ public:
     bool Commit();
     // The failure of a Write or of Commit: the file and the system's reason.
     const std::string& GetError() const { return m_error; }
+    // Its errno.
+    int GetErrorNumber() const { return m_errorNumber; }
+    // The temporary file until Commit or abandon; empty when the name is
+    // written directly.
+    const std::string& GetTempPath() const { return m_temp; }
 
 private:
+    bool OpenDirect(const char* fileName);
+    bool FailOpen(int error, const char* text = nullptr);
+    void SetError(int error);
     void Abandon();
 
-    std::string m_target;
-    std::string m_temp;  // empty when the name is written directly
+    SpecialFiles m_special;
+    Existing m_existing;
+    std::string m_given;   // the name as given, for messages
+    std::string m_target;  // what the temporary file becomes
+    std::string m_temp;    // empty when the name is written directly
     std::string m_error;
+    int m_errorNumber = 0;
 };
+
+// Programs that write files call this first: a write past the file size
+// limit (ulimit -f) then fails with EFBIG and is reported, where the signal
+// would end the program with whatever it held. A child that execs another
+// program sets it back.
+void IgnoreFileSizeSignal();
 
 // Serialisation over a file: there is no buffer of its own, so Flush only
 // keeps the callers' order of operations.

@@ -1100,7 +1100,7 @@ TEST(DuvoImageTool, HostileFilesAndPathsGetTheirReason) {
         std::string message;  // the whole standard error, or empty for none
     };
     const std::string in = dir / "board.bmp";
-    const std::string fsize = "trap '' XFSZ; ulimit -f 40; ";  // 20 KiB, and EFBIG, no signal
+    const std::string fsize = "ulimit -f 40; ";  // 20 KiB
     const std::string memory = "ulimit -v 220000; ";
     const Case cases[] = {
         {"FIFO as BMP", "convert " + (dir / "fifo.bmp") + " " + (dir / "o.bmp"), "", 1,

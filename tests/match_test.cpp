@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,9 +280,10 @@ public:
     }
     ~CScratch() { std::filesystem::remove_all(m_path); }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const { return NamesIn(m_path); }
+    static std::vector<std::string> NamesIn(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             names.push_back(entry.path().filename());
         }
         std::sort(names.begin(), names.end());
@@ -410,7 +414,7 @@ TEST(MatchRunner, RecordsAreWholeOrNotThere) {
         CScratch dir;
         CScratch other;
         std::ofstream(other / "victim") << "keep";
-        std::filesystem::create_symlink(other / "victim", dir / ".duvo-match-probe");
+        std::filesystem::create_symlink(other / "victim", dir / ".duvo-save-probe");
         std::filesystem::create_symlink(other / "victim", dir / "game-0001.sgf");
         std::ofstream(dir / "game-0002.sgf") << "mine";
         const ProcessResult run = RunProcess(kMatch, {"--games", "3", "--sgf-dir", dir / "."});
@@ -422,7 +426,7 @@ TEST(MatchRunner, RecordsAreWholeOrNotThere) {
         SgfRecord record;
         std::string error;
         EXPECT_TRUE(ParseSgf(ReadFile(dir / "game-0003.sgf"), record, error)) << error;
-        EXPECT_EQ(dir.Names(), (std::vector<std::string>{".duvo-match-probe", "game-0001.sgf",
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{".duvo-save-probe", "game-0001.sgf",
                                                          "game-0002.sgf", "game-0003.sgf"}));
     }
     {
@@ -431,6 +435,90 @@ TEST(MatchRunner, RecordsAreWholeOrNotThere) {
         EXPECT_NE(RunWithClosedOutput({"--games", "200", "--sgf-dir", dir / "."}), 0);
         EXPECT_LE(dir.Names().size(), 1u);
     }
+}
+
+// --sgf onto a FIFO, a device or a symlink: a node is written in place, a
+// symlink's regular target beside itself; nothing is renamed over a node or
+// a symlink.
+TEST(MatchRunner, SgfFollowsSymlinksAndWritesNodesInPlace) {
+    struct Case {
+        const char* what;
+        const char* name;    // in the folder, given to --sgf
+        const char* target;  // what takes the record
+        mode_t type;         // of the target
+        const char* link;    // what name points to, or nullptr
+    } cases[] = {
+        {"a FIFO", "fifo", "fifo", S_IFIFO, nullptr},
+        {"a symlink to a FIFO", "link", "fifo", S_IFIFO, "fifo"},
+        {"a device", "null", "null", S_IFCHR, nullptr},
+        {"a symlink to a file in another folder", "link.sgf", "real/game.sgf", S_IFREG,
+         "real/game.sgf"},
+        {"a dangling symlink", "link.sgf", "real/made.sgf", 0, "real/made.sgf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScratch dir;
+        std::filesystem::create_directory(dir / "real");
+        const std::string target = dir / c.target;
+        if (c.type == S_IFIFO) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+        } else if (c.type == S_IFCHR && mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            continue;  // no device node of the test's own (not root)
+        } else if (c.type == S_IFREG) {
+            std::ofstream(target) << "earlier";
+        }
+        if (c.link) {
+            std::filesystem::create_symlink(c.link, dir / c.name);
+        }
+        const std::vector<std::string> names = dir.Names();
+        // Opened first, so that the run finds a reader and does not wait.
+        const int reader =
+            c.type == S_IFIFO ? open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const ProcessResult run = RunProcess(kMatch, {"--opening", "5,12", "--sgf", dir / c.name});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string text;
+        if (reader >= 0) {
+            char buffer[4096];
+            for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, static_cast<size_t>(n));
+            }
+            close(reader);
+        } else if (c.type != S_IFCHR) {
+            text = ReadFile(target);
+        }
+        struct stat st {};
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type == 0 ? S_IFREG : c.type);
+        if (c.link) {
+            ASSERT_EQ(lstat((dir / c.name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+        if (c.type != S_IFCHR) {
+            SgfRecord record;
+            std::string error;
+            EXPECT_TRUE(ParseSgf(text, record, error)) << error << text;
+        }
+        EXPECT_EQ(dir.Names(), names);
+        EXPECT_EQ(CScratch::NamesIn(dir / "real").size(),
+                  std::string(c.target).rfind("real/", 0) == 0 ? 1u : 0u);
+    }
+}
+
+// Past the file size limit the record's write fails and says so; the file
+// that was there stays.
+TEST(MatchRunner, SgfPastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    CScratch dir;
+    std::ofstream(dir / "game.sgf") << "earlier";
+    const ProcessResult run = RunProcess(
+        "/bin/sh",
+        {"-c", "ulimit -f 0; exec " + kMatch + " --opening 5,12 --sgf " + (dir / "game.sgf")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("writing " + (dir / "game.sgf") + " failed: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Lines(run.out).back().rfind("result ", 0), 0u);
+    EXPECT_EQ(ReadFile(dir / "game.sgf"), "earlier");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"game.sgf"});
 }
 
 TEST(MatchRunner, RecordsTellRefusalsRepetitionsAndNames) {

@@ -2,16 +2,44 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/Resource.h"
 #include "game/view/GameSetupDlg.h"
+#include "image/File.h"
 
 namespace {
 
 void SetError(QString* error, const QString& text) {
     if (error) {
         *error = text;
+    }
+}
+
+// Why a save failed, from the writer's error number.
+QString SaveFailure(int error) {
+    switch (error) {
+        case CFile::kNotRegularFile:
+            return QString::fromUtf8("일반 파일이 아닙니다 (장치나 FIFO에는 저장하지 않습니다)");
+        case ENOENT:
+        case ENOTDIR:
+            return QString::fromUtf8("폴더가 없습니다");
+        case EISDIR:
+            return QString::fromUtf8("폴더입니다");
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QString::fromUtf8("쓸 권한이 없습니다");
+        case ENOSPC:
+        case EDQUOT:
+            return QString::fromUtf8("파일에 다 쓰지 못했습니다 (디스크가 가득 찼을 수 있습니다)");
+        case EFBIG:
+            return QString::fromUtf8("파일에 다 쓰지 못했습니다 (파일 크기 제한을 넘습니다)");
+        default:
+            return QString::fromUtf8("파일에 쓰지 못했습니다 (%1)")
+                .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -27,14 +55,19 @@ bool CDuvoDoc::OnNewDocument(QWidget* parent) {
 }
 
 bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        SetError(error, QString::fromUtf8("파일을 읽을 수 없습니다"));
+    // A FIFO or a device is refused at once: reading one could wait for ever.
+    CFile file;
+    if (!file.Open(QFile::encodeName(path).constData(), CFile::modeRead)) {
+        SetError(error, QString::fromUtf8(file.GetOpenErrorNumber() == CFile::kNotRegularFile
+                                              ? "일반 파일이 아닙니다 (장치나 FIFO는 열지 않습니다)"
+                                              : "파일을 읽을 수 없습니다"));
         return false;
     }
-    // Read with a limit: a device or a pipe has no size to check first.
-    const QByteArray content = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
+    // Read with a limit: the file may grow while it is read.
+    QByteArray content(kMaxFileSize + 1, Qt::Uninitialized);
+    try {
+        content.truncate(file.Read(content.data(), static_cast<unsigned>(content.size())));
+    } catch (const CFileException&) {
         SetError(error, QString::fromUtf8("파일을 읽을 수 없습니다"));
         return false;
     }
@@ -59,21 +92,20 @@ bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
 }
 
 bool CDuvoDoc::OnSaveDocument(const QString& path, const QByteArray& content, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, file.errorString());
+    // A device or a FIFO is no place for a record: it is refused, not
+    // replaced by a file.
+    CSaveFile file(CSaveFile::refuseSpecial);
+    if (!file.Open(QFile::encodeName(path).constData())) {
+        SetError(error, SaveFailure(file.GetOpenErrorNumber()));
         return false;
     }
-    // A short write can still commit a cut file: the flush is what notices.
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
-        SetError(error,
-                 QString::fromUtf8("파일에 다 쓰지 못했습니다 (디스크가 가득 찼을 수 있습니다)"));
-        return false;
+    try {
+        file.Write(content.constData(), static_cast<unsigned>(content.size()));
+    } catch (const CFileException&) {
+        // Commit reports it and removes what was written.
     }
-    if (!file.commit()) {
-        SetError(error, file.errorString());
+    if (!file.Commit()) {
+        SetError(error, SaveFailure(file.GetErrorNumber()));
         return false;
     }
     m_strPathName = QFileInfo(path).absoluteFilePath();

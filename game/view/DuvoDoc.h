@@ -24,12 +24,14 @@ public:
     bool OnNewDocument(QWidget* parent);
     // Reads the record at path and binds the document to it; the view takes
     // the game at its next initial update. False with the reason in Korean
-    // when it cannot be read or is no record this game can show; the
-    // document is then as it was.
+    // when it cannot be read, is no regular file (a FIFO is refused without
+    // waiting for a writer) or is no record this game can show; the document
+    // is then as it was.
     bool OnOpenDocument(const QString& path, QString* error = nullptr);
-    // Writes the record through a temporary file that replaces path only
-    // when it is whole, and binds the document to path. False with the
-    // reason; the old file and the document are then as they were.
+    // Writes the record through a temporary file that replaces path (the
+    // target of a symlink) only when it is whole, and binds the document to
+    // path. A device or a FIFO is refused. False with the reason in Korean;
+    // the old file and the document are then as they were.
     bool OnSaveDocument(const QString& path, const QByteArray& content, QString* error = nullptr);
 
     // The game the last open read, once.

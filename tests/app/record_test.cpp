@@ -11,11 +11,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "StatusBarFit.h"
 #include "app/DuvoApp.h"
@@ -232,6 +240,117 @@ private slots:
         QVERIFY(QFile::exists(Path("named.sgf")));
     }
 
+    void specialFileIsNotOpenedAndTheGameStays_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("symlink to a FIFO") << "link";
+        QTest::newRow("device") << "device";
+    }
+    void specialFileIsNotOpenedAndTheGameStays() {
+        QFETCH(QString, kind);
+        Start();
+        Play({{5, 5}, {6, 6}});
+        const Snapshot before = Now();
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("fifo.sgf"));
+        // Only read: the system's own device is safe here.
+        QString path = kind == "device" ? QStringLiteral("/dev/null") : fifo;
+        if (kind != "device") {
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        }
+        if (kind == "link") {
+            path = dir.filePath(QStringLiteral("link.sgf"));
+            QVERIFY(QFile::link(fifo, path));
+        }
+        // A writer that comes only while something reads the FIFO, so that an
+        // open that waited for one ends, with a record to open.
+        const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            while (!done && kind != "device") {
+                const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    [[maybe_unused]] const ssize_t n = write(fd, "(;GM[4]SZ[19];B[jj])", 20);
+                    close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        m_hooks->openAnswers.push_back(path.toStdString());
+        Frame()->Action(ID_FILE_OPEN)->trigger();
+        done = true;
+        writer.join();
+        std::signal(SIGPIPE, previousHandler);
+
+        QCOMPARE(m_hooks->messages.size(), size_t(1));
+        QVERIFY(Contains(m_hooks->messages, "문서를 열 수 없습니다"));
+        QVERIFY2(Contains(m_hooks->messages, "일반 파일이 아닙니다"),
+                 m_hooks->messages.front().c_str());
+        QVERIFY(Now() == before);
+        QCOMPARE(Frame()->windowTitle(), QString("제목없음 - Duvo"));
+    }
+
+    void saveFollowsALinkAndRefusesAFifoOrADevice_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("symlink to a FIFO") << "link to fifo" << false;
+        QTest::newRow("device") << "device" << false;
+        QTest::newRow("symlink to a regular file") << "link to file" << true;
+    }
+    void saveFollowsALinkAndRefusesAFifoOrADevice() {
+        QFETCH(QString, kind);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target.sgf"));
+        const QByteArray targetName = QFile::encodeName(target);
+        QString path = target;
+        if (kind == "device") {
+            // A node of the test's own, where it may make one (as root).
+            if (mknod(targetName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                QSKIP("no device node of its own to save to");
+            }
+        } else if (kind == "link to file") {
+            QVERIFY(WriteAll(target, "old"));
+        } else {
+            QCOMPARE(mkfifo(targetName.constData(), 0600), 0);
+        }
+        if (kind.startsWith("link")) {
+            path = dir.filePath(QStringLiteral("game.sgf"));
+            QVERIFY(QFile::link(QStringLiteral("target.sgf"), path));
+        }
+        struct stat before {};
+        QCOMPARE(lstat(QFile::encodeName(path).constData(), &before), 0);
+        Start();
+        Play({{5, 5}, {6, 6}});
+        const Snapshot game = Now();
+        m_hooks->saveAnswers.push_back(path.toStdString());
+        Frame()->Action(ID_FILE_SAVE_AS)->trigger();
+
+        struct stat after {};
+        QCOMPARE(lstat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(Now() == game);
+        if (saved) {
+            QVERIFY(m_hooks->messages.empty());
+            QVERIFY(ReadAll(target).startsWith("(;FF[4]GM[4]"));
+            QCOMPARE(Frame()->windowTitle(), QString("game.sgf - Duvo"));
+        } else {
+            QCOMPARE(m_hooks->messages.size(), size_t(1));
+            QVERIFY(Contains(m_hooks->messages, "기보를 저장하지 못했습니다"));
+            QVERIFY2(Contains(m_hooks->messages, "일반 파일이 아닙니다"),
+                     m_hooks->messages.front().c_str());
+            QCOMPARE(Frame()->windowTitle(), QString("제목없음 - Duvo"));
+        }
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            kind.startsWith("link") ? 2 : 1);
+    }
+
     void otherRulesOpenToLookAt_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("move");
@@ -333,7 +452,7 @@ private slots:
         // A file size limit below the record's length stands for a full disk.
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        // The window ignores SIGXFSZ from its start: the write fails instead.
         if (diskFull) {
             rlimit tight = saved;
             tight.rlim_cur = 16;
@@ -344,7 +463,6 @@ private slots:
         const QString title = Frame()->windowTitle();
         Frame()->Action(diskFull ? ID_FILE_SAVE : ID_FILE_SAVE_AS)->trigger();
         setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
 
         QCOMPARE(m_hooks->messages.size(), size_t(1));
         QVERIFY(Contains(m_hooks->messages, "기보를 저장하지 못했습니다"));

@@ -272,6 +272,7 @@ bool WriteRecord(const std::string& name, const std::vector<std::string>& lines,
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     CLI::App app{"Plays A.I 3 against A.I 1, A.I 2 and itself from every opening cell 4..12."};
     Settings settings;
     settings.limits.timeMs = 0;

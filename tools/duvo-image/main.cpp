@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image/DIB.h"
+#include "image/File.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
 
@@ -106,6 +107,7 @@ int Convert(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     CLI::App app{
         "Draws a position on the built-in board, or converts a PCX or BMP picture to BMP."};
     app.require_subcommand(1);

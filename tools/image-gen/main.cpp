@@ -459,6 +459,7 @@ std::vector<unsigned char> RawBlock(int width, int height, const std::vector<uns
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     CLI::App app{"Writes the built-in board and stone pictures as C++ source."};
     std::string outName;
     app.add_option("OUT", outName, "the source file to write (image/BuiltinImages.cpp)")

@@ -117,8 +117,9 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
                 fcntl(fd, F_SETFD, FD_CLOEXEC);
             }
         }
-        // The runner ignores SIGPIPE for itself only.
+        // The runner ignores SIGPIPE and SIGXFSZ for itself only.
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
         execv(path.c_str(), argv);
         const int code = errno;

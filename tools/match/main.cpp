@@ -18,9 +18,9 @@
 #include "BrainSource.h"
 #include "MatchRunner.h"
 #include "game/Ai3MoveSource.h"
+#include "image/File.h"
 #include "platform/Random.h"
 #include "tools/common/Text.h"
-#include "tools/common/WriteAll.h"
 
 namespace {
 
@@ -246,100 +246,23 @@ void PrintTable(const std::vector<Player*>& players) {
     }
 }
 
-// A record file written beside its final name and moved there when complete,
-// so that a run that fails leaves what was there before. The file is created
-// before play, exclusively and with close-on-exec.
-class CRecordFile {
-public:
-    CRecordFile() = default;
-    ~CRecordFile() { Discard(); }
-    CRecordFile(const CRecordFile&) = delete;
-    CRecordFile& operator=(const CRecordFile&) = delete;
-
-    // A fresh temporary file in the folder; false with errno set.
-    bool Create(const std::string& folder) {
-        Discard();
-        std::string pattern = (folder.empty() ? "." : folder) + "/.duvo-match-XXXXXX";
-        m_fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            return false;
-        }
-        // Readable as a file created in the ordinary way would be.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(m_fd, 0666 & ~mask);
-        m_temp = std::move(pattern);
-        return true;
-    }
-
-    // Writes the text and moves the file to its name; without bReplace an
-    // existing file of that name stays as it is and the move fails.
-    bool Commit(const std::string& text, const std::string& name, bool bReplace,
-                std::string& error) {
-        bool ok = WriteAll(m_fd, text) && close(m_fd) == 0;
-        m_fd = -1;
-        if (ok) {
-            ok = bReplace ? rename(m_temp.c_str(), name.c_str()) == 0 : MoveNoReplace(name);
-        }
-        if (!ok) {
-            error = std::strerror(errno);
-            Discard();
-            return false;
-        }
-        m_temp.clear();
-        return true;
-    }
-
-private:
-    bool MoveNoReplace(const std::string& name) {
-        if (renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
-        }
-        if (errno != EINVAL && errno != ENOSYS) {
-            return false;
-        }
-        // A file system without the flag: a new link fails on an existing name.
-        if (link(m_temp.c_str(), name.c_str()) != 0) {
-            return false;
-        }
-        unlink(m_temp.c_str());
-        return true;
-    }
-
-    void Discard() {
-        if (m_fd >= 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
-        if (!m_temp.empty()) {
-            unlink(m_temp.c_str());
-            m_temp.clear();
-        }
-    }
-
-    int m_fd = -1;
-    std::string m_temp;
-};
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The records of the run: --sgf for the last game, --sgf-dir for every game,
-// as game-NNNN.sgf that never replaces a file already there.
+// as game-NNNN.sgf that never replaces a file already there. Each file is
+// opened before its game: a regular file (or a symlink's target) is written
+// beside its name and moved there when complete, so that a run that fails
+// leaves what was there before; a device or a FIFO is written directly.
 class CRecords {
 public:
     explicit CRecords(const Options& options) : m_options(options) {}
 
     // The exit status when a record could not be written.
     std::optional<int> Open() {
-        if (!m_options.sgfPath.empty() && !m_last.Create(FolderOf(m_options.sgfPath))) {
-            return BadArgument("cannot write " + m_options.sgfPath + ": " + std::strerror(errno));
+        if (!m_options.sgfPath.empty() && !m_last.Open(m_options.sgfPath.c_str())) {
+            return BadArgument("cannot write " + m_options.sgfPath + ": " + m_last.GetOpenError());
         }
-        if (!m_options.sgfDir.empty() && !m_next.Create(m_options.sgfDir)) {
+        if (!m_options.sgfDir.empty() && !m_next.Open(GamePath(0).c_str())) {
             return BadArgument("cannot write into " + m_options.sgfDir + ": " +
-                               std::strerror(errno));
+                               m_next.GetOpenError());
         }
         return std::nullopt;
     }
@@ -347,24 +270,14 @@ public:
     // False when the record of this game could not be written.
     bool Write(int nGame, const SgfRecord& record) {
         bool ok = true;
-        std::string error;
-        if (!m_options.sgfPath.empty() && nGame == m_options.games - 1 &&
-            !m_last.Commit(WriteSgf(record), m_options.sgfPath, true, error)) {
-            std::cerr << "duvo-match: writing " << m_options.sgfPath << " failed: " << error
-                      << '\n';
-            ok = false;
+        if (!m_options.sgfPath.empty() && nGame == m_options.games - 1) {
+            ok = Commit(m_last, WriteSgf(record), m_options.sgfPath) && ok;
         }
         if (!m_options.sgfDir.empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/game-%04d.sgf", nGame + 1);
-            const std::string path = m_options.sgfDir + name;
-            if (!m_next.Commit(WriteSgf(record), path, false, error)) {
-                std::cerr << "duvo-match: writing " << path << " failed: " << error << '\n';
-                ok = false;
-            }
-            if (nGame + 1 < m_options.games && !m_next.Create(m_options.sgfDir)) {
+            ok = Commit(m_next, WriteSgf(record), GamePath(nGame)) && ok;
+            if (nGame + 1 < m_options.games && !m_next.Open(GamePath(nGame + 1).c_str())) {
                 std::cerr << "duvo-match: cannot write into " << m_options.sgfDir << ": "
-                          << std::strerror(errno) << '\n';
+                          << m_next.GetOpenError() << '\n';
                 ok = false;
             }
         }
@@ -372,9 +285,29 @@ public:
     }
 
 private:
+    std::string GamePath(int nGame) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "/game-%04d.sgf", nGame + 1);
+        return m_options.sgfDir + name;
+    }
+
+    static bool Commit(CSaveFile& file, const std::string& text, const std::string& path) {
+        try {
+            file.Write(text.data(), static_cast<unsigned>(text.size()));
+        } catch (const CFileException&) {
+            // Commit reports it.
+        }
+        if (!file.Commit()) {
+            std::cerr << "duvo-match: writing " << path
+                      << " failed: " << std::strerror(file.GetErrorNumber()) << '\n';
+            return false;
+        }
+        return true;
+    }
+
     const Options& m_options;
-    CRecordFile m_last;
-    CRecordFile m_next;
+    CSaveFile m_last;
+    CSaveFile m_next{CSaveFile::writeSpecial, CSaveFile::keepExisting};
 };
 
 int ReportClosedOutput() {
@@ -423,6 +356,7 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
 int main(int argc, char** argv) {
     // A brain that exits must not take the match runner with it.
     signal(SIGPIPE, SIG_IGN);
+    IgnoreFileSizeSignal();
 
     Options options;
     if (const std::optional<int> status = ParseOptions(argc, argv, options)) {

@@ -3,8 +3,8 @@
 // on any Qt platform; tools/screenshot.sh uses the offscreen one.
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QBuffer>
 #include <QPixmap>
-#include <QSaveFile>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "game/view/BoardGeometry.h"
 #include "game/view/DuvoDoc.h"
 #include "game/view/DuvoView.h"
+#include "image/File.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -33,6 +34,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     // Qt takes its own options (-platform, say) out of the arguments first.
     QApplication application(argc, argv);
     CLI::App app{"Draws the window in the middle of a game into a PNG file."};
@@ -58,11 +60,26 @@ int main(int argc, char** argv) {
         }
     }
     QApplication::processEvents();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !frame.grab().save(&buffer, "PNG")) {
+        std::fprintf(stderr, "duvo-screenshot: cannot draw the picture\n");
+        return 1;
+    }
     // Through a temporary file, so that a failed write leaves the old picture.
-    QSaveFile file(QString::fromLocal8Bit(out.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || !frame.grab().save(&file, "PNG") || !file.commit()) {
+    CSaveFile file;
+    if (!file.Open(out.c_str())) {
         std::fprintf(stderr, "duvo-screenshot: cannot write %s: %s\n", out.c_str(),
-                     file.errorString().toLocal8Bit().constData());
+                     file.GetOpenError().c_str());
+        return 1;
+    }
+    try {
+        file.Write(png.constData(), static_cast<unsigned>(png.size()));
+    } catch (const CFileException&) {
+        // Commit reports it.
+    }
+    if (!file.Commit()) {
+        std::fprintf(stderr, "duvo-screenshot: %s\n", file.GetError().c_str());
         return 1;
     }
     return 0;
