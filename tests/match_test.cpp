@@ -557,25 +557,32 @@ bool WaitForFile(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+// The exit status, or -1 after five seconds, when the process is killed.
 int ExitStatus(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// A signal to end the run, while a brain starts or thinks or between the
-// moves of built-in players in a series, ends every brain's group, leaves
-// no temporary file and exits with 128 + the signal.
+// A signal to end the run, while a brain starts or thinks, between the
+// moves of built-in players in a series or while A.I 3 searches, ends every
+// brain's group, leaves no temporary file and exits with 128 + the signal.
 TEST(MatchRunner, ASignalEndsTheRunAndLeavesNothingBehind) {
     struct Case {
         int nSignal;
-        const char* talk;  // DUVO_TALK of a black pbrain-chatty, or nullptr for ai1 and ai2
+        const char* talk;  // DUVO_TALK of pbrain-chatty on both sides, "series" or "ai3"
         const char* name;
     } cases[] = {
-        {SIGTERM, "hang-move", "SIGTERM"},
-        {SIGINT, "hang-start", "SIGINT"},
-        {SIGHUP, "hang-move", "SIGHUP"},
-        {SIGTERM, nullptr, "SIGTERM"},
+        {SIGTERM, "hang-move", "SIGTERM"}, {SIGINT, "hang-start", "SIGINT"},
+        {SIGHUP, "hang-move", "SIGHUP"},   {SIGTERM, "series", "SIGTERM"},
+        {SIGINT, "ai3", "SIGINT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + (c.talk ? c.talk : "series"));
@@ -586,14 +593,18 @@ TEST(MatchRunner, ASignalEndsTheRunAndLeavesNothingBehind) {
         std::vector<std::string> args = {"--sgf",       records / "last.sgf", "--sgf-dir",
                                          records / ".", "--turn-ms",          "60000"};
         std::string ready = aside / "ready";
-        if (c.talk) {
-            setenv("DUVO_TALK", c.talk, 1);
-            setenv("DUVO_BRAIN_READY", ready.c_str(), 1);
-            args.insert(args.end(), {"--black", kChatty, "--white", kChatty});
-        } else {
+        const std::string talk = c.talk;
+        if (talk == "series") {
             // The second game's record shows the series under way.
             args.insert(args.end(), {"--games", "1000000"});
             ready = records / "game-0002.sgf";
+        } else if (talk == "ai3") {
+            // A search that would not end on its own.
+            args.insert(args.end(), {"--black", "ai3", "--ai3-nodes", "1099511627776"});
+        } else {
+            setenv("DUVO_TALK", c.talk, 1);
+            setenv("DUVO_BRAIN_READY", ready.c_str(), 1);
+            args.insert(args.end(), {"--black", kChatty, "--white", kChatty});
         }
         setenv("DUVO_TEST_MARK", mark.c_str(), 1);
         const pid_t pid = Spawn(args, aside / "out", aside / "err");
@@ -601,7 +612,17 @@ TEST(MatchRunner, ASignalEndsTheRunAndLeavesNothingBehind) {
         unsetenv("DUVO_TALK");
         unsetenv("DUVO_BRAIN_READY");
         ASSERT_GT(pid, 0);
-        const bool started = WaitForFile(ready);
+        bool started = false;
+        if (talk == "ai3") {
+            // The seed is written just before the first search begins.
+            for (int i = 0; i < 1000 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                started = ReadFile(aside / "err").find("seed") != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else {
+            started = WaitForFile(ready);
+        }
         kill(pid, c.nSignal);
         EXPECT_EQ(ExitStatus(pid), 128 + c.nSignal);
         ASSERT_TRUE(started);

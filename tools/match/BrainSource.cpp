@@ -137,30 +137,36 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
         }
         return false;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        dup2(toBrain[0], 0);
-        dup2(fromBrain[1], 1);
-        // Brains may write to standard error; it is not part of their answers.
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, 2);
-        }
-        // Whatever this process inherited without close-on-exec (a record
-        // file of the caller's, say) stays here.
-        if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            for (int fd = 3; fd < 4096; ++fd) {
-                fcntl(fd, F_SETFD, FD_CLOEXEC);
+    pid_t pid = -1;
+    {
+        // The child never leaves this block: it runs the brain or exits.
+        const CEndSignalsHeld held;
+        pid = fork();
+        if (pid == 0) {
+            held.InChild();
+            setpgid(0, 0);
+            dup2(toBrain[0], 0);
+            dup2(fromBrain[1], 1);
+            // Brains may write to standard error; it is not part of their answers.
+            const int devNull = open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                dup2(devNull, 2);
             }
+            // Whatever this process inherited without close-on-exec (a record
+            // file of the caller's, say) stays here.
+            if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+                for (int fd = 3; fd < 4096; ++fd) {
+                    fcntl(fd, F_SETFD, FD_CLOEXEC);
+                }
+            }
+            // The runner ignores SIGPIPE for itself only.
+            signal(SIGPIPE, SIG_DFL);
+            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            execv(path.c_str(), argv);
+            const int code = errno;
+            [[maybe_unused]] ssize_t w = write(status[1], &code, sizeof code);
+            _exit(127);
         }
-        // The runner ignores SIGPIPE for itself only.
-        signal(SIGPIPE, SIG_DFL);
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        execv(path.c_str(), argv);
-        const int code = errno;
-        [[maybe_unused]] ssize_t w = write(status[1], &code, sizeof code);
-        _exit(127);
     }
     close(toBrain[0]);
     close(fromBrain[1]);

@@ -1,7 +1,6 @@
 #include "Signals.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +55,29 @@ void CatchEndSignals() {
         action.sa_flags = SA_RESTART;
         sigaction(end.nSignal, &action, nullptr);
     }
+}
+
+CEndSignalsHeld::CEndSignalsHeld() {
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (const EndSignal& end : kEndSignals) {
+        sigaddset(&ends, end.nSignal);
+    }
+    sigprocmask(SIG_BLOCK, &ends, &m_old);
+}
+
+CEndSignalsHeld::~CEndSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+void CEndSignalsHeld::InChild() const {
+    for (const EndSignal& end : kEndSignals) {
+        struct sigaction old {};
+        if (sigaction(end.nSignal, nullptr, &old) == 0 && old.sa_handler == OnEndSignal) {
+            signal(end.nSignal, SIG_DFL);
+        }
+    }
+    sigprocmask(SIG_SETMASK, &m_old, nullptr);
 }
 
 int CaughtSignal() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 
 // SIGINT, SIGTERM and SIGHUP end a run in order. The handler only notes the
@@ -23,6 +25,23 @@ int WakeFd();
 const std::atomic<bool>& StopFlag();
 
 void ThrowIfInterrupted();
+
+// The end signals held back around a fork, so that a child never runs the
+// handler, which would wake this process without a signal of its own.
+class CEndSignalsHeld {
+public:
+    CEndSignalsHeld();
+    ~CEndSignalsHeld();
+    CEndSignalsHeld(const CEndSignalsHeld&) = delete;
+    CEndSignalsHeld& operator=(const CEndSignalsHeld&) = delete;
+
+    // In the child: the default action for the signals caught here, and the
+    // mask as it was.
+    void InChild() const;
+
+private:
+    sigset_t m_old;
+};
 
 // "SIGTERM" and the like.
 const char* SignalName(int nSignal);

@@ -155,7 +155,7 @@ std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, int turnMs, int64_
     Ai3Limits limits;
     limits.nodes = ai3Nodes;
     limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
-    return std::make_unique<CAi3MoveSource>(limits);
+    return std::make_unique<CAi3MoveSource>(limits, Ai3Rules{}, &StopFlag());
 }
 
 std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t ai3Nodes) {
