@@ -16,6 +16,7 @@
 #include "MatchRunner.h"
 #include "Signals.h"
 #include "tools/common/Text.h"
+#include "tools/common/WriteAll.h"
 
 namespace {
 
@@ -199,26 +200,7 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
 }
 
 bool CBrainProcess::Send(const std::string& line, Clock::time_point deadline) {
-    if (m_toBrain < 0) {
-        return false;
-    }
-    const std::string bytes = line + "\r\n";
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const ssize_t n = write(m_toBrain, rest.data(), rest.size());
-        if (n > 0) {
-            rest.remove_prefix(static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ||
-            WaitFor(m_toBrain, POLLOUT, deadline) != Wait::Ready) {
-            return false;
-        }
-    }
-    return true;
+    return m_toBrain >= 0 && WriteAll(m_toBrain, line + "\r\n", deadline, WakeFd());
 }
 
 CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line, Clock::time_point deadline) {
