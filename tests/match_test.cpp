@@ -539,6 +539,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const 
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(o, 1);
         dup2(e, 2);
+        // A test run in the background of a shell has SIGINT ignored, and
+        // duvo-match would keep it so.
+        for (int end : {SIGINT, SIGTERM, SIGHUP}) {
+            signal(end, SIG_DFL);
+        }
         std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
