@@ -10,8 +10,9 @@ constexpr int64_t kMovesAhead = 20;
 
 }  // namespace
 
-CAi3MoveSource::CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules)
-    : m_limits(limits), m_rules(rules) {}
+CAi3MoveSource::CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules,
+                               const std::atomic<bool>* stop)
+    : m_limits(limits), m_rules(rules), m_stop(stop) {}
 
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove) {
     std::vector<Ai3Stone> stones;
@@ -40,7 +41,7 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
     Ai3RootHints hints;
     hints.avoid = game.VetoedCells(nColour);
     return AnswerOf(m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour, m_limits,
-                                     nullptr, hints));
+                                     m_stop, hints));
 }
 
 int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,13 +16,16 @@
 // whatever came before it.
 class CAi3MoveSource final : public CMoveSource {
 public:
-    explicit CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules = {});
+    // A raised stop flag ends a search early with the best move found.
+    explicit CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules = {},
+                            const std::atomic<bool>* stop = nullptr);
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 
 private:
     Ai3Limits m_limits;
     Ai3Rules m_rules;
+    const std::atomic<bool>* m_stop;
     std::unique_ptr<CAi3Search> m_search;
 };
 

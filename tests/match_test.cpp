@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -307,7 +308,7 @@ TEST(MatchRunner, AHostileBrainLosesTheGameAndLeavesNothingBehind) {
         {"offboard", "fault black off-board move 19,3", "W+F"},
         {"negative", "fault black off-board move -1,5", "W+F"},
         {"far", "fault black off-board move 1000000,5", "W+F"},
-        {"error", "fault black answered 'ERROR cannot think'", "W+F"},
+        {"error", "fault black timeout after 'ERROR cannot think'", "W+T"},
         {"suggest", "fault black garbage 'hello'", "W+F"},
         {"flood", "fault black line too long", "W+F"},
         {"exit", "fault black exited", "W+F"},
@@ -555,6 +556,220 @@ TEST(MatchRunner, BrainThatCannotStartIsABadArgument) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("cannot start brain"), std::string::npos) << run.err;
+    }
+}
+
+const std::string kChatty = std::string(DUVO_TEST_DATA) + "/brains/pbrain-chatty";
+
+// MESSAGE, DEBUG, ERROR and UNKNOWN are no answers: the brain goes on and
+// plays, and the record keeps what it said. A brain that is only stopped by
+// YXSTOP at its limit plays too.
+TEST(MatchRunner, LinesBesidesAnswersAreKeptAndTheBrainPlaysOn) {
+    struct Case {
+        const char* talk;  // DUVO_TALK of pbrain-chatty
+        const char* turnMs;
+        std::vector<std::string> kept;  // in the record's comment, in order
+    } cases[] = {
+        {"asides",
+         "0",
+         {"black at move 1: ERROR unknown key doublethree", "black at move 1: MESSAGE thinking",
+          "black at move 1: DEBUG depth 1", "black at move 1: UNKNOWN what",
+          "black at move 1: ERROR no book", "black at move 3: MESSAGE thinking"}},
+        {"yxstop", "20", {}},
+    };
+    CScratch dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.talk);
+        setenv("DUVO_TALK", c.talk, 1);
+        const ProcessResult run =
+            RunProcess(kMatch, {"--opening", "8,8", "--black", "ai1", "--white", kChatty,
+                                "--turn-ms", c.turnMs, "--games", "2", "--sgf-dir", dir / "."});
+        unsetenv("DUVO_TALK");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.find("fault "), std::string::npos) << run.out;
+        const std::vector<std::string> lines = Lines(run.out);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("result ", 0) == 0; }),
+                  2);
+        SgfRecord record;
+        std::string error;
+        ASSERT_TRUE(ParseSgf(ReadFile(dir / "game-0002.sgf"), record, error)) << error;
+        EXPECT_GT(record.moves.size(), 4u);
+        // The brain, black in the second game, answered its START with an
+        // ERROR before OK.
+        const std::vector<std::string> notes = Lines(record.comment);
+        size_t at = 0;
+        for (const std::string& kept : c.kept) {
+            at = std::find(notes.begin() + at, notes.end(), kept) - notes.begin();
+            EXPECT_LT(at, notes.size()) << kept << " in\n" << record.comment;
+        }
+        std::filesystem::remove(dir / "game-0001.sgf");
+        std::filesystem::remove(dir / "game-0002.sgf");
+    }
+}
+
+TEST(MatchRunner, ARefusalOfStartIsReportedWhenNoOkFollows) {
+    setenv("DUVO_TALK", "refuse", 1);
+    const ProcessResult run = RunProcess(kMatch, {"--black", kChatty, "--turn-ms", "0"});
+    unsetenv("DUVO_TALK");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot start brain " + kChatty + ": refused START: ERROR only 15x15"),
+              std::string::npos)
+        << run.err;
+}
+
+// duvo-match run in the background with its output streams in files.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(o, 1);
+        dup2(e, 2);
+        // A test run in the background of a shell has SIGINT ignored, and
+        // duvo-match would keep it so.
+        for (int end : {SIGINT, SIGTERM, SIGHUP}) {
+            signal(end, SIG_DFL);
+        }
+        std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(kMatch.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::filesystem::exists(path);
+}
+
+// The exit status, or -1 after five seconds, when the process is killed.
+int ExitStatus(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (i == 499) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A signal to end the run, while a brain starts or thinks, between the
+// moves of built-in players in a series or while A.I 3 searches, ends every
+// brain's group, leaves no temporary file and exits with 128 + the signal.
+TEST(MatchRunner, ASignalEndsTheRunAndLeavesNothingBehind) {
+    struct Case {
+        int nSignal;
+        const char* talk;  // DUVO_TALK of pbrain-chatty on both sides, "series" or "ai3"
+        const char* name;
+    } cases[] = {
+        {SIGTERM, "hang-move", "SIGTERM"}, {SIGINT, "hang-start", "SIGINT"},
+        {SIGHUP, "hang-move", "SIGHUP"},   {SIGTERM, "series", "SIGTERM"},
+        {SIGINT, "ai3", "SIGINT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + (c.talk ? c.talk : "series"));
+        CScratch records;
+        CScratch aside;
+        const std::string mark =
+            "match-" + std::to_string(getpid()) + "-signal-" + std::to_string(&c - cases);
+        std::vector<std::string> args = {"--sgf",       records / "last.sgf", "--sgf-dir",
+                                         records / ".", "--turn-ms",          "60000"};
+        std::string ready = aside / "ready";
+        const std::string talk = c.talk;
+        if (talk == "series") {
+            // The second game's record shows the series under way.
+            args.insert(args.end(), {"--games", "1000000"});
+            ready = records / "game-0002.sgf";
+        } else if (talk == "ai3") {
+            // A search that would not end on its own.
+            args.insert(args.end(), {"--black", "ai3", "--ai3-nodes", "1099511627776"});
+        } else {
+            setenv("DUVO_TALK", c.talk, 1);
+            setenv("DUVO_BRAIN_READY", ready.c_str(), 1);
+            args.insert(args.end(), {"--black", kChatty, "--white", kChatty});
+        }
+        setenv("DUVO_TEST_MARK", mark.c_str(), 1);
+        const pid_t pid = Spawn(args, aside / "out", aside / "err");
+        unsetenv("DUVO_TEST_MARK");
+        unsetenv("DUVO_TALK");
+        unsetenv("DUVO_BRAIN_READY");
+        ASSERT_GT(pid, 0);
+        bool started = false;
+        if (talk == "ai3") {
+            // The seed is written just before the first search begins.
+            for (int i = 0; i < 1000 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                started = ReadFile(aside / "err").find("seed") != std::string::npos;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else {
+            started = WaitForFile(ready);
+        }
+        kill(pid, c.nSignal);
+        EXPECT_EQ(ExitStatus(pid), 128 + c.nSignal);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(MarkedProcesses(mark), std::vector<std::string>{});
+        for (const std::string& name : records.Names()) {
+            EXPECT_EQ(name.rfind("game-", 0), 0u) << name;
+        }
+        EXPECT_NE(ReadFile(aside / "err").find("duvo-match: ended by " + std::string(c.name)),
+                  std::string::npos);
+    }
+}
+
+std::string SeedOf(const ProcessResult& run) {
+    const size_t at = run.err.find("duvo-match: seed ");
+    return at == std::string::npos ? "" : run.err.substr(at + 17, run.err.find('\n', at) - at - 17);
+}
+
+std::vector<std::string> Openings(const ProcessResult& run) {
+    std::vector<std::string> openings;
+    for (const std::string& line : Lines(run.out)) {
+        if (line.rfind("opening ", 0) == 0) {
+            openings.push_back(line);
+        }
+    }
+    return openings;
+}
+
+// Runs started together draw different openings; the seed on the error
+// stream plays the same games again.
+TEST(MatchRunner, RandomOpeningsComeFromASeedThatRepeatsThem) {
+    const std::vector<std::string> args = {"--games", "6", "--black", "ai1", "--white", "ai2"};
+    const ProcessResult first = RunProcess(kMatch, args);
+    const ProcessResult second = RunProcess(kMatch, args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::string seed = SeedOf(first);
+    ASSERT_FALSE(seed.empty()) << first.err;
+    EXPECT_NE(SeedOf(second), seed);
+    EXPECT_EQ(Openings(first).size(), 6u);
+    EXPECT_NE(Openings(first), Openings(second));
+
+    std::vector<std::string> again = args;
+    again.insert(again.end(), {"--seed", seed});
+    const ProcessResult replay = RunProcess(kMatch, again);
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(replay.out, first.out);
+    EXPECT_EQ(SeedOf(replay), seed);
+
+    const ProcessResult fixed = RunProcess(kMatch, {"--opening", "8,8"});
+    EXPECT_EQ(SeedOf(fixed), "");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--seed", "1", "--opening", "8,8"},
+          std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--seed", "-1"},
+          std::vector<std::string>{"--seed", "18446744073709551616"}}) {
+        EXPECT_EQ(RunProcess(kMatch, bad).exitCode, 2) << bad[1];
     }
 }
 

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-bool WriteAll(int fd, std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
+bool WriteAll(int fd, std::string_view bytes, std::chrono::steady_clock::time_point deadline,
+              int wakeFd) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n > 0) {
@@ -23,8 +24,11 @@ bool WriteAll(int fd, std::string_view bytes, std::chrono::steady_clock::time_po
             return false;
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-        pollfd ready{fd, POLLOUT, 0};
-        if (poll(&ready, 1, wait > 60000 ? 60000 : static_cast<int>(wait)) < 0 && errno != EINTR) {
+        pollfd ready[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+        if (poll(ready, 2, wait > 60000 ? 60000 : static_cast<int>(wait)) < 0 && errno != EINTR) {
+            return false;
+        }
+        if (ready[1].revents != 0) {
             return false;
         }
     }

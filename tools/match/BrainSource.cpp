@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "MatchRunner.h"
+#include "Signals.h"
 #include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
@@ -25,6 +26,12 @@ constexpr int kToleranceMs = 1500;
 constexpr const char* kNoTimeLimit = "2147483647";
 // Brain text repeated in a fault reason.
 constexpr size_t kMaxShown = 40;
+// Lines besides answers that a game's record keeps of each brain, and how
+// much of each.
+constexpr int kMaxKeptLines = 100;
+constexpr size_t kMaxKeptText = 120;
+
+using Clock = CBrainProcess::Clock;
 
 void CloseFd(int& fd) {
     if (fd >= 0) {
@@ -65,6 +72,37 @@ bool ParseMove(std::string_view line, int& x, int& y, bool& bFar) {
     return col != Number::Bad && row != Number::Bad;
 }
 
+enum class Wait { Ready, Timeout, Woken };
+
+// Until the descriptor is ready, the deadline passes or a signal is caught.
+Wait WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        if (CaughtSignal() != 0) {
+            return Wait::Woken;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            return Wait::Timeout;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        pollfd fds[2] = {{fd, events, 0}, {WakeFd(), POLLIN, 0}};
+        if (poll(fds, 2, wait > 60000 ? 60000 : static_cast<int>(wait)) > 0 &&
+            fds[0].revents != 0) {
+            return Wait::Ready;
+        }
+    }
+}
+
+// Lines a brain may write while it thinks; none of them is an answer.
+bool IsAside(std::string_view line) {
+    for (const char* word : {"MESSAGE", "DEBUG", "ERROR", "UNKNOWN"}) {
+        if (StartsWithWord(line, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 CBrainProcess::~CBrainProcess() {
@@ -100,31 +138,37 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
         }
         return false;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        dup2(toBrain[0], 0);
-        dup2(fromBrain[1], 1);
-        // Brains may write to standard error; it is not part of their answers.
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, 2);
-        }
-        // Whatever this process inherited without close-on-exec (a record
-        // file of the caller's, say) stays here.
-        if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            for (int fd = 3; fd < 4096; ++fd) {
-                fcntl(fd, F_SETFD, FD_CLOEXEC);
+    pid_t pid = -1;
+    {
+        // The child never leaves this block: it runs the brain or exits.
+        const CEndSignalsHeld held;
+        pid = fork();
+        if (pid == 0) {
+            held.InChild();
+            setpgid(0, 0);
+            dup2(toBrain[0], 0);
+            dup2(fromBrain[1], 1);
+            // Brains may write to standard error; it is not part of their answers.
+            const int devNull = open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                dup2(devNull, 2);
             }
+            // Whatever this process inherited without close-on-exec (a record
+            // file of the caller's, say) stays here.
+            if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+                for (int fd = 3; fd < 4096; ++fd) {
+                    fcntl(fd, F_SETFD, FD_CLOEXEC);
+                }
+            }
+            // The runner ignores SIGPIPE and SIGXFSZ for itself only.
+            signal(SIGPIPE, SIG_DFL);
+            signal(SIGXFSZ, SIG_DFL);
+            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            execv(path.c_str(), argv);
+            const int code = errno;
+            [[maybe_unused]] ssize_t w = write(status[1], &code, sizeof code);
+            _exit(127);
         }
-        // The runner ignores SIGPIPE and SIGXFSZ for itself only.
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        execv(path.c_str(), argv);
-        const int code = errno;
-        [[maybe_unused]] ssize_t w = write(status[1], &code, sizeof code);
-        _exit(127);
     }
     close(toBrain[0]);
     close(fromBrain[1]);
@@ -157,7 +201,7 @@ bool CBrainProcess::Start(const std::string& path, std::string& error) {
 }
 
 bool CBrainProcess::Send(const std::string& line, Clock::time_point deadline) {
-    return m_toBrain >= 0 && WriteAll(m_toBrain, line + "\r\n", deadline);
+    return m_toBrain >= 0 && WriteAll(m_toBrain, line + "\r\n", deadline, WakeFd());
 }
 
 CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line, Clock::time_point deadline) {
@@ -183,15 +227,13 @@ CBrainProcess::ReadStatus CBrainProcess::ReadLine(std::string& line, Clock::time
         if (m_fromBrain < 0) {
             return ReadStatus::Closed;
         }
-        const auto now = Clock::now();
-        if (now >= deadline) {
-            return ReadStatus::Timeout;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-        pollfd fd{m_fromBrain, POLLIN, 0};
-        const int ready = poll(&fd, 1, wait > 60000 ? 60000 : static_cast<int>(wait));
-        if (ready <= 0) {
-            continue;  // the deadline test above decides
+        switch (WaitFor(m_fromBrain, POLLIN, deadline)) {
+            case Wait::Woken:
+                throw CInterrupted{};
+            case Wait::Timeout:
+                return ReadStatus::Timeout;
+            case Wait::Ready:
+                break;
         }
         char buffer[4096];
         const ssize_t r = read(m_fromBrain, buffer, sizeof buffer);
@@ -226,10 +268,15 @@ void CBrainProcess::Stop() {
         CloseFds();
         return;
     }
+    // A run that was told to end gives no grace.
+    if (CaughtSignal() != 0) {
+        Kill();
+        return;
+    }
     const auto grace = Clock::now() + std::chrono::seconds(1);
     Send("END", grace);
     CloseFds();
-    while (Clock::now() < grace) {
+    while (Clock::now() < grace && CaughtSignal() == 0) {
         if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
             kill(-m_pid, SIGKILL);
             m_pid = -1;
@@ -250,19 +297,24 @@ void CBrainProcess::Kill() {
 CBrainSource::CBrainSource(std::string path, int nTurnMs)
     : m_path(std::move(path)), m_nTurnMs(nTurnMs) {}
 
-CBrainProcess::Clock::time_point CBrainSource::Deadline() const {
-    return CBrainProcess::Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
+Clock::time_point CBrainSource::Deadline() const {
+    return Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
 }
 
-bool CBrainSource::WaitForOk(CBrainProcess::Clock::time_point deadline, std::string& error) {
+bool CBrainSource::WaitForOk(Clock::time_point deadline, std::string& error) {
+    // A brain reports a bad INFO value at its next command, which can be the
+    // START of the next game: an ERROR before OK refuses START only when no
+    // OK follows.
+    std::string refusal;
     std::string line;
     for (;;) {
         switch (m_process.ReadLine(line, deadline)) {
             case CBrainProcess::ReadStatus::Timeout:
-                error = "no answer to START";
+                error = refusal.empty() ? "no answer to START" : "refused START: " + refusal;
                 return false;
             case CBrainProcess::ReadStatus::Closed:
-                error = "exited before answering START";
+                error =
+                    refusal.empty() ? "exited before answering START" : "refused START: " + refusal;
                 return false;
             case CBrainProcess::ReadStatus::Overlong:
                 error = "answered START with a line too long";
@@ -274,10 +326,8 @@ bool CBrainSource::WaitForOk(CBrainProcess::Clock::time_point deadline, std::str
             return true;
         }
         if (StartsWithWord(line, "ERROR") || StartsWithWord(line, "UNKNOWN")) {
-            error = "refused START: " + Printable(line, kMaxShown);
-            return false;
-        }
-        if (!StartsWithWord(line, "MESSAGE") && !StartsWithWord(line, "DEBUG")) {
+            refusal = Printable(line, kMaxShown);
+        } else if (!StartsWithWord(line, "MESSAGE") && !StartsWithWord(line, "DEBUG")) {
             error = "answered START with '" + Printable(line, kMaxShown) + "'";
             return false;
         }
@@ -287,6 +337,7 @@ bool CBrainSource::WaitForOk(CBrainProcess::Clock::time_point deadline, std::str
 bool CBrainSource::StartGame(std::string& error) {
     m_bKnowsPosition = false;
     m_known.clear();
+    m_nKept = 0;
     if (!m_process.Running() && !m_process.Start(m_path, error)) {
         return false;
     }
@@ -305,6 +356,7 @@ bool CBrainSource::StartGame(std::string& error) {
         ok = ok && m_process.Send(line, deadline);
     }
     if (!ok) {
+        ThrowIfInterrupted();
         if (error.empty()) {
             error = "does not take commands";
         }
@@ -321,26 +373,56 @@ PlayerAnswer CBrainSource::Lost(PlayerAnswer::Kind kind, std::string reason) {
     return answer;
 }
 
-PlayerAnswer CBrainSource::ReadMove(CBrainProcess::Clock::time_point deadline) {
+void CBrainSource::Keep(int nColour, size_t nMove, std::string_view line) {
+    if (!m_pNotes || m_nKept > kMaxKeptLines) {
+        return;
+    }
+    const std::string side = nColour == CELL_BLACK ? "black" : "white";
+    m_pNotes->AddNote(++m_nKept > kMaxKeptLines ? side + ": more lines, not kept"
+                                                : side + " at move " + std::to_string(nMove) +
+                                                      ": " + Printable(Trim(line), kMaxKeptText));
+}
+
+PlayerAnswer CBrainSource::ReadMove(int nColour, size_t nMove, Clock::time_point limit,
+                                    Clock::time_point deadline) {
     std::string line;
     bool bSuggested = false;
+    // Asked to answer at once, a brain has no limit to be stopped at.
+    bool bStopped = m_nTurnMs == 0;
+    std::string lastError;
+    auto quoted = [&](const char* reason) {
+        return lastError.empty() ? std::string(reason)
+                                 : std::string(reason) + " after '" + lastError + "'";
+    };
     PlayerAnswer answer;
     for (;;) {
-        switch (m_process.ReadLine(line, deadline)) {
+        const CBrainProcess::ReadStatus status =
+            m_process.ReadLine(line, bStopped ? deadline : limit);
+        if (status == CBrainProcess::ReadStatus::Timeout && !bStopped) {
+            // Its time is up: a brain that knows YXSTOP answers with the best
+            // move it has, within the grace. One that does not may say so.
+            bStopped = true;
+            if (!m_process.Send("YXSTOP", deadline)) {
+                ThrowIfInterrupted();
+            }
+            continue;
+        }
+        switch (status) {
             case CBrainProcess::ReadStatus::Timeout:
-                return Lost(PlayerAnswer::Timeout, "timeout");
+                return Lost(PlayerAnswer::Timeout, quoted("timeout"));
             case CBrainProcess::ReadStatus::Closed:
-                return Lost(PlayerAnswer::Fault, "exited");
+                return Lost(PlayerAnswer::Fault, quoted("exited"));
             case CBrainProcess::ReadStatus::Overlong:
                 return Lost(PlayerAnswer::Fault, "line too long");
             case CBrainProcess::ReadStatus::Line:
                 break;
         }
-        if (StartsWithWord(line, "MESSAGE") || StartsWithWord(line, "DEBUG")) {
+        if (IsAside(line)) {
+            Keep(nColour, nMove, line);
+            if (StartsWithWord(line, "ERROR")) {
+                lastError = Printable(Trim(line), kMaxShown);
+            }
             continue;
-        }
-        if (StartsWithWord(line, "ERROR") || StartsWithWord(line, "UNKNOWN")) {
-            return Lost(PlayerAnswer::Fault, "answered '" + Printable(Trim(line), kMaxShown) + "'");
         }
         const bool bSuggestion = StartsWithWord(line, "SUGGEST");
         const std::string_view text = bSuggestion ? Trim(line).substr(7) : std::string_view(line);
@@ -359,6 +441,7 @@ PlayerAnswer CBrainSource::ReadMove(CBrainProcess::Clock::time_point deadline) {
             answer.nCol = nCol;
             answer.nRow = nRow;
             if (!m_process.Send("PLAY " + CellText(nCol, nRow), deadline)) {
+                ThrowIfInterrupted();
                 return Lost(PlayerAnswer::Timeout, "timeout writing to the brain");
             }
             continue;
@@ -374,7 +457,7 @@ PlayerAnswer CBrainSource::ReadMove(CBrainProcess::Clock::time_point deadline) {
 }
 
 bool CBrainSource::SendRequest(const CGame& game, int nColour, const std::vector<int>& history,
-                               CBrainProcess::Clock::time_point deadline) {
+                               Clock::time_point deadline) {
     const bool oneNewStone = m_bKnowsPosition && history.size() == m_known.size() + 1 &&
                              std::equal(m_known.begin(), m_known.end(), history.begin());
     if (!m_process.Send(std::string("INFO time_left ") + kNoTimeLimit, deadline)) {
@@ -406,13 +489,15 @@ PlayerAnswer CBrainSource::NextMove(const CGame& game, int nColour) {
     for (const MoveRecord& move : game.GetMoves()) {
         history.push_back(CellIndex(move.nCol, move.nRow));
     }
-    const auto deadline = Deadline();
+    const auto limit = Clock::now() + std::chrono::milliseconds(m_nTurnMs);
+    const auto deadline = limit + std::chrono::milliseconds(kToleranceMs);
     if (!SendRequest(game, nColour, history, deadline)) {
-        return CBrainProcess::Clock::now() >= deadline
+        ThrowIfInterrupted();
+        return Clock::now() >= deadline
                    ? Lost(PlayerAnswer::Timeout, "timeout writing to the brain")
                    : Lost(PlayerAnswer::Fault, "exited");
     }
-    PlayerAnswer answer = ReadMove(deadline);
+    PlayerAnswer answer = ReadMove(nColour, history.size() + 1, limit, deadline);
     if (answer.kind == PlayerAnswer::Move) {
         m_bKnowsPosition = true;
         m_known = std::move(history);

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Game.h"
+
+class CMatchPrinter;
 
 // A brain executable run as a child process, one protocol line at a time.
 // Owns the process and both pipe ends; the destructor ends the brain.
@@ -28,7 +31,8 @@ public:
     bool Start(const std::string& path, std::string& error);
     bool Running() const { return m_pid > 0; }
 
-    // The line and its CR LF, all written before the deadline.
+    // The line and its CR LF, all written before the deadline; false also
+    // once a signal to end the run was caught.
     bool Send(const std::string& line, Clock::time_point deadline);
 
     // A line longer than this is no answer.
@@ -36,11 +40,12 @@ public:
 
     enum class ReadStatus { Line, Timeout, Closed, Overlong };
     // The next line that is not blank, without its terminator, when it
-    // arrives before the deadline.
+    // arrives before the deadline. Throws CInterrupted once a signal to end
+    // the run was caught.
     ReadStatus ReadLine(std::string& line, Clock::time_point deadline);
 
     // Sends END, and kills the group when the brain has not gone within a
-    // second.
+    // second, or at once after a signal to end the run.
     void Stop();
     // Kills the group at once.
     void Kill();
@@ -61,6 +66,11 @@ private:
 // its first request and whenever the history is not what it last saw plus the
 // opponent's one new stone, that is after every refusal; otherwise a TURN
 // with the opponent's last stone. Every request is preceded by the time left.
+//
+// While it thinks a brain may write MESSAGE, DEBUG, ERROR and UNKNOWN lines:
+// they go to the game's notes and it goes on thinking. At the turn's limit
+// it is sent YXSTOP and has the grace time left to answer; a brain that
+// never answers loses on time, and the reason quotes its last ERROR.
 class CBrainSource final : public CMoveSource {
 public:
     CBrainSource(std::string path, int nTurnMs);
@@ -78,17 +88,26 @@ public:
 
     const std::string& Path() const { return m_path; }
 
+    // Where the lines besides answers go, a number of them each game.
+    void KeepLinesIn(CMatchPrinter* pNotes) { m_pNotes = pNotes; }
+
 private:
-    CBrainProcess::Clock::time_point Deadline() const;
-    bool WaitForOk(CBrainProcess::Clock::time_point deadline, std::string& error);
+    using Clock = CBrainProcess::Clock;
+
+    Clock::time_point Deadline() const;
+    bool WaitForOk(Clock::time_point deadline, std::string& error);
     bool SendRequest(const CGame& game, int nColour, const std::vector<int>& history,
-                     CBrainProcess::Clock::time_point deadline);
-    PlayerAnswer ReadMove(CBrainProcess::Clock::time_point deadline);
+                     Clock::time_point deadline);
+    PlayerAnswer ReadMove(int nColour, size_t nMove, Clock::time_point limit,
+                          Clock::time_point deadline);
     PlayerAnswer Lost(PlayerAnswer::Kind kind, std::string reason);
+    void Keep(int nColour, size_t nMove, std::string_view line);
 
     std::string m_path;
     int m_nTurnMs;
     CBrainProcess m_process;
     bool m_bKnowsPosition = false;
     std::vector<int> m_known;  // cells of the history as the brain last saw it
+    CMatchPrinter* m_pNotes = nullptr;
+    int m_nKept = 0;  // lines kept in this game
 };

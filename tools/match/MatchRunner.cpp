@@ -38,7 +38,7 @@ std::optional<BoardCell> ParseCell(std::string_view text) {
 }
 
 void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
-    m_refusals.clear();
+    m_notes.clear();
     m_out << "opening " << nCol << ',' << nRow << '\n';
 }
 
@@ -52,7 +52,7 @@ void CMatchPrinter::OnMessage(GameMessage message, const char* text) {
     m_err << text << '\n';
     if (message == GameMessage::DoubleThree) {
         m_out << "refused\n";
-        m_refusals.push_back(m_lastStone + " refused for a double three");
+        m_notes.push_back(m_lastStone + " refused for a double three");
     }
 }
 
@@ -104,7 +104,7 @@ std::string EndComment(const GameResult& result) {
 }  // namespace
 
 SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
-                   const std::vector<std::string>& refusals, std::string blackName,
+                   const std::vector<std::string>& notes, std::string blackName,
                    std::string whiteName) {
     SgfRecord record;
     record.setup.push_back(SgfMove{CELL_BLACK, opening.nCol, opening.nRow});
@@ -112,12 +112,11 @@ SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& resul
         record.moves.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
     }
     record.result = ResultValue(result);
-    std::vector<std::string> notes = refusals;
-    if (std::string end = EndComment(result); !end.empty()) {
-        notes.push_back(std::move(end));
-    }
     for (const std::string& note : notes) {
         record.comment += (record.comment.empty() ? "" : "\n") + note;
+    }
+    if (const std::string end = EndComment(result); !end.empty()) {
+        record.comment += (record.comment.empty() ? "" : "\n") + end;
     }
     record.blackName = std::move(blackName);
     record.whiteName = std::move(whiteName);

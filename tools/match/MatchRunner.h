@@ -23,7 +23,8 @@ std::optional<BoardCell> ParseCell(std::string_view text);
 // Writes what happens in a game as the match runner's lines: the opening
 // stone, every stone placed, "refused" after a stone refused for a double
 // three. The messages the game would show go to the error stream. Keeps the
-// refusals of the game since the last opening stone for its record.
+// notes of the game since the last opening stone for its record: its
+// refusals and what the brains said besides their answers, in order.
 class CMatchPrinter final : public CGameObserver {
 public:
     CMatchPrinter(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
@@ -32,23 +33,25 @@ public:
     void OnStonePlaced(int nCol, int nRow, int nColour) override;
     void OnMessage(GameMessage message, const char* text) override;
 
-    // "black 3,4 refused for a double three", one for each refusal.
-    const std::vector<std::string>& Refusals() const { return m_refusals; }
+    // "black 3,4 refused for a double three" for each refusal, and the notes
+    // added.
+    const std::vector<std::string>& Notes() const { return m_notes; }
+    void AddNote(std::string note) { m_notes.push_back(std::move(note)); }
 
 private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::string m_lastStone;
-    std::vector<std::string> m_refusals;
+    std::vector<std::string> m_notes;
 };
 
 const char* ResultWord(const GameResult& result);
 
 // The final game as an SGF record: the opening stone as set-up, then the
-// history as it stands at the end; a comment tells the refusals and how the
+// history as it stands at the end; a comment tells the notes and how the
 // game ended when that was not a five or a full board.
 SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
-                   const std::vector<std::string>& refusals, std::string blackName,
+                   const std::vector<std::string>& notes, std::string blackName,
                    std::string whiteName);
 
 std::string Today();

@@ -9,17 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "BrainSource.h"
 #include "MatchRunner.h"
+#include "Signals.h"
 #include "game/Ai3MoveSource.h"
 #include "image/File.h"
-#include "platform/Random.h"
 #include "tools/common/Text.h"
 
 namespace {
@@ -35,7 +38,8 @@ struct Options {
     // 0: a time budget from turnMs.
     int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
-    bool series = false;  // --games given: a header per game and a table
+    bool series = false;           // --games given: a header per game and a table
+    std::optional<uint64_t> seed;  // of the random openings; none: a fresh one
 };
 
 struct Player {
@@ -73,7 +77,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         "Plays games between the computer players, or Gomocup brains, under this "
         "game's rules, and prints every stone."};
     std::string openingText;
-    app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
+    CLI::Option* opening =
+        app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
+    std::string seedText;
+    app.add_option("--seed", seedText,
+                   "draw the random openings from this seed, as printed by an earlier run")
+        ->excludes(opening);
     app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
     std::string players;
     for (const ComputerPlayer& player : kComputerPlayers) {
@@ -114,6 +123,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return BadArgument(e.what());
     }
     options.series = app.count("--games") > 0;
+    if (app.count("--seed")) {
+        uint64_t seed = 0;
+        const char* end = seedText.data() + seedText.size();
+        const auto [stop, error] = std::from_chars(seedText.data(), end, seed);
+        if (seedText.empty() || seedText[0] < '0' || seedText[0] > '9' || error != std::errc() ||
+            stop != end) {
+            return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
+                               ", not '" + seedText + "'");
+        }
+        options.seed = seed;
+    }
     options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
     options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
     if (app.count("--opening")) {
@@ -135,7 +155,7 @@ std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, int turnMs, int64_
     Ai3Limits limits;
     limits.nodes = ai3Nodes;
     limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
-    return std::make_unique<CAi3MoveSource>(limits);
+    return std::make_unique<CAi3MoveSource>(limits, Ai3Rules{}, &StopFlag());
 }
 
 std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t ai3Nodes) {
@@ -177,15 +197,40 @@ std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>&
     return std::nullopt;
 }
 
-BoardCell OpeningOf(const Options& options) {
+// The generator is the match runner's own, so that a seed gives the same
+// openings on every machine; the game's players never draw from it.
+using OpeningRandom = std::mt19937_64;
+
+BoardCell OpeningOf(const Options& options, OpeningRandom& random) {
     if (options.fixedOpening) {
         return *options.fixedOpening;
     }
     BoardCell opening{};
-    opening.nCol = RandomBelow(9) + 4;
-    opening.nRow = RandomBelow(9) + 4;
+    opening.nCol = static_cast<int>(random() % 9) + 4;
+    opening.nRow = static_cast<int>(random() % 9) + 4;
     return opening;
 }
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+}
+
+// Between its moves a player of this process gives way to a signal to end
+// the run; a brain gives way while it is waited for.
+class CInterruptible final : public CMoveSource {
+public:
+    explicit CInterruptible(CMoveSource& source) : m_source(source) {}
+    PlayerAnswer NextMove(const CGame& game, int nColour) override {
+        ThrowIfInterrupted();
+        PlayerAnswer answer = m_source.NextMove(game, nColour);
+        ThrowIfInterrupted();
+        return answer;
+    }
+
+private:
+    CMoveSource& m_source;
+};
 
 // Game nGame (from 0) of the run, its lines printed as it goes. A brain that
 // cannot begin a later game loses it with a fault.
@@ -204,7 +249,9 @@ GameResult PlayOneGame(CGame& game, CMatchPrinter& printer, int nGame, BoardCell
         printer.OnOpeningStone(opening.nCol, opening.nRow);
         result = GameResult{OppositeColour(faulty), faulty, error, GameEnd::Fault};
     } else {
-        result = game.PlayComputerGame(opening.nCol, opening.nRow, *black.source, *white.source);
+        CInterruptible blackSource(*black.source);
+        CInterruptible whiteSource(*white.source);
+        result = game.PlayComputerGame(opening.nCol, opening.nRow, blackSource, whiteSource);
     }
     if (result.nFaultColour != CELL_EMPTY) {
         std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
@@ -317,16 +364,25 @@ int ReportClosedOutput() {
 
 // Every game of the run, the colours switching each game; the exit status.
 int PlaySeries(const Options& options, CRecords& records, Player& first, Player& second) {
+    OpeningRandom random;
     if (!options.fixedOpening) {
-        SeedRandom();
+        const uint64_t seed = options.seed ? *options.seed : FreshSeed();
+        std::cerr << "duvo-match: seed " << seed << '\n';
+        random.seed(seed);
     }
     CMatchPrinter printer(std::cout, std::cerr);
+    for (Player* p : {&first, &second}) {
+        if (p->brain) {
+            p->brain->KeepLinesIn(&printer);
+        }
+    }
     CGame game(&printer);
     int status = 0;
     for (int i = 0; i < options.games; ++i) {
+        ThrowIfInterrupted();
         Player& black = i % 2 == 0 ? first : second;
         Player& white = i % 2 == 0 ? second : first;
-        const BoardCell opening = OpeningOf(options);
+        const BoardCell opening = OpeningOf(options, random);
         if (options.series) {
             std::cout << "game " << i + 1 << " black " << black.label << " white " << white.label
                       << '\n';
@@ -334,7 +390,7 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
         const GameResult result = PlayOneGame(game, printer, i, opening, black, white);
         Tally(result, black, white);
         if (!records.Write(
-                i, RecordOf(game, opening, result, printer.Refusals(), black.name, white.name))) {
+                i, RecordOf(game, opening, result, printer.Notes(), black.name, white.name))) {
             status = 1;
         }
         // A closed output ends the run: nobody reads what would follow.
@@ -351,13 +407,7 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A brain that exits must not take the match runner with it.
-    signal(SIGPIPE, SIG_IGN);
-    IgnoreFileSizeSignal();
-
+int Run(int argc, char** argv) {
     Options options;
     if (const std::optional<int> status = ParseOptions(argc, argv, options)) {
         return *status;
@@ -373,4 +423,25 @@ int main(int argc, char** argv) {
     }
 
     return PlaySeries(options, records, *first, *second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A brain that exits must not take the match runner with it.
+    signal(SIGPIPE, SIG_IGN);
+    IgnoreFileSizeSignal();
+    CatchEndSignals();
+
+    int status = 0;
+    try {
+        status = Run(argc, argv);
+    } catch (const CInterrupted&) {
+        // Run's brains and temporary files are gone with its frames.
+    }
+    if (const int caught = CaughtSignal()) {
+        std::cerr << "duvo-match: ended by " << SignalName(caught) << '\n';
+        return 128 + caught;
+    }
+    return status;
 }
