@@ -40,7 +40,8 @@ constexpr int kPromptMs = 20000;
 // pbrain-duvo3 as a child process, talked to a line at a time.
 class CBrainChild {
 public:
-    CBrainChild() {
+    // bNoInput: the brain starts with its standard input closed.
+    explicit CBrainChild(bool bNoInput = false) {
         signal(SIGPIPE, SIG_IGN);
         int in[2];
         int out[2];
@@ -51,8 +52,12 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             setpgid(0, 0);
-            dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
+            if (bNoInput) {
+                close(STDIN_FILENO);
+            } else {
+                dup2(in[0], STDIN_FILENO);
+            }
             const std::string program = std::string(DUVO_BIN_DIR) + "/pbrain-duvo3";
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -154,6 +159,11 @@ TEST(Ai3BrainProcessTest, EndDuringASearchEndsTheBrain) {
     brain.Send(kLongSearch);
     ASSERT_EQ(brain.ReadLine(), "OK");
     brain.Send("END\n");
+    EXPECT_TRUE(brain.ExitsPromptly());
+}
+
+TEST(Ai3BrainProcessTest, NoStandardInputEndsTheBrain) {
+    CBrainChild brain(true);
     EXPECT_TRUE(brain.ExitsPromptly());
 }
 

@@ -70,6 +70,11 @@ int main() {
     // A manager that has gone away ends the brain quietly.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Without a standard input there is nothing to answer, and the pipe
+    // below would take its place.
+    if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+        return 0;
+    }
     int wake[2];
     if (pipe2(wake, O_CLOEXEC) != 0) {
         WriteLine("ERROR cannot start the input thread");
