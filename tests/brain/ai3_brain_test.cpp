@@ -191,6 +191,36 @@ TEST(Ai3BrainTest, MaxMemory) {
     }
 }
 
+// The table is made when max_memory is told, remade at once when it
+// changes, and made at the first move only when nothing was told; a START
+// makes none and keeps the one there.
+TEST(Ai3BrainTest, TheTableIsMadeWhenMaxMemoryIsTold) {
+    constexpr size_t kMB = size_t{1} << 20;
+    struct Step {
+        const char* input;
+        size_t nTableBytes;  // 0: none made
+    };
+    const Step steps[] = {
+        {"START 19\n", 0},
+        {"TURN 9,9\n", 64 * kMB},
+        {"INFO max_memory 4194304\n", 2 * kMB},
+        {"TURN 10,10\n", 2 * kMB},
+        {"RESTART\n", 2 * kMB},
+        {"INFO max_memory 0\n", 64 * kMB},
+        {"INFO max_memory 1048576\n", kMB / 2},
+        {"START 19\nINFO timeout_turn 100\n", kMB / 2},
+    };
+    auto brain = Ai3Brain();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.input);
+        Feed(*brain, step.input);
+        EXPECT_EQ(PlayerOf(*brain).TableBytes(), step.nTableBytes);
+    }
+    auto told = Ai3Brain();
+    Feed(*told, "START 19\nINFO max_memory 33554432\n");
+    EXPECT_EQ(PlayerOf(*told).TableBytes(), 16 * kMB);
+}
+
 TEST(Ai3BrainTest, AboutNamesAi3) {
     auto brain = Ai3Brain();
     const std::vector<std::string> out = Feed(*brain, "ABOUT\n");

@@ -15,7 +15,8 @@ constexpr int64_t kRenjuOrCaroBits = 4 | 8;
 
 }  // namespace
 
-AiMove CBuiltinBrainPlayer::Move(int nCol, int nRow, int nColour, std::vector<std::string>&) {
+AiMove CBuiltinBrainPlayer::Move(int nCol, int nRow, int nColour, const std::atomic<bool>*,
+                                 std::vector<std::string>&) {
     return ChooseAiMove(m_kind, nCol, nRow, nColour);
 }
 
@@ -31,6 +32,9 @@ void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
         m_bTimeLeftTold = true;
     } else if (key == "max_memory") {
         m_maxMemory = value;
+        if (!m_search || m_searchBytes != Ai3TableBytes(value)) {
+            MakeSearch(Ai3TableBytes(value));
+        }
     } else if (key == "rule") {
         const bool bWas = RenjuOrCaro();
         m_rule = value;
@@ -72,11 +76,11 @@ void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
 }
 
 void CAi3BrainPlayer::NewGame() {
-    MakeSearch(Ai3TableBytes(m_maxMemory));
     m_answered.clear();
 }
 
-AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& out) {
+AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* stop,
+                             std::vector<std::string>& out) {
     const auto start = std::chrono::steady_clock::now();
     if (m_bRuleMessageDue) {
         out.push_back(
@@ -85,7 +89,7 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& ou
         m_bRuleMessageDue = false;
     }
     Ai3Limits limits = Limits();
-    if (!m_search || m_searchBytes != limits.hashBytes) {
+    if (!m_search) {
         MakeSearch(limits.hashBytes);
     }
     const Ai3Position position = Ai3Position::FromBoard(g_board, Rules());
@@ -98,7 +102,7 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, std::vector<std::string>& ou
     std::vector<int>& answered = m_answered[key];
     Ai3RootHints hints;
     hints.avoid = answered;
-    const AiMove move = m_search->Search(position, nColour, limits, nullptr, hints);
+    const AiMove move = m_search->Search(position, nColour, limits, stop, hints);
     if (move.nCol >= 0) {
         answered.push_back(CellIndex(move.nCol, move.nRow));
     }

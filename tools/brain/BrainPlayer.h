@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,8 +29,10 @@ public:
     // TAKEBACK: the manager or a person undoes a stone on purpose.
     virtual void TakeBack() {}
     // The move of nColour in the position of g_board, with (nCol, nRow) the
-    // opponent's last cell; lines to write before the answer go to out.
-    virtual AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) = 0;
+    // opponent's last cell; lines to write before the answer go to out. A
+    // player that thinks long answers its best move so far once stop is set.
+    virtual AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
+                        std::vector<std::string>& out) = 0;
 };
 
 // "A.I 1" or "A.I 2": a fresh player of its kind for every request.
@@ -37,7 +40,8 @@ class CBuiltinBrainPlayer final : public CBrainPlayer {
 public:
     explicit CBuiltinBrainPlayer(AiPlayerKind kind) : m_kind(kind) {}
     AiPlayerKind Kind() const override { return m_kind; }
-    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override;
+    AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
+                std::vector<std::string>& out) override;
 
 private:
     AiPlayerKind m_kind;
@@ -54,7 +58,10 @@ private:
 //
 // Time: Ai3MoveTimeMs of timeout_turn (1 s until told) and time_left (or
 // timeout_match before any time_left), counted from the request's arrival.
-// Memory: Ai3TableBytes of max_memory.
+// Memory: Ai3TableBytes of max_memory. The table is made when max_memory is
+// told, and remade at once when it changes, so that neither a START nor a
+// timed move pays for it; only a brain never told makes it at its first move.
+// It is kept from game to game: a search reads only its own entries.
 class CAi3BrainPlayer final : public CBrainPlayer {
 public:
     // nNodes > 0 also stops every search at that many nodes.
@@ -64,11 +71,14 @@ public:
     void Info(std::string_view key, int64_t value) override;
     void NewGame() override;
     void TakeBack() override { m_answered.clear(); }
-    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override;
+    AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
+                std::vector<std::string>& out) override;
 
     Ai3Rules Rules() const;
     // The limits of the next search, before the time its set-up takes.
     Ai3Limits Limits() const;
+    // The size the table was made with; 0 before it is made.
+    size_t TableBytes() const { return m_search ? m_searchBytes : 0; }
 
 private:
     bool RenjuOrCaro() const;

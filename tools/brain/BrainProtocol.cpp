@@ -142,6 +142,12 @@ std::string CBrainProtocol::AboutLine() const {
            "\", author=\"Duvo team\", country=\"KR\"";
 }
 
+bool CBrainProtocol::Interrupts(const BrainLine& line) {
+    const Command* command = line.bOverlong ? nullptr : FindCommand(SplitWord(line.text).first);
+    return command && (command->handler == &CBrainProtocol::HandleEnd ||
+                       command->handler == &CBrainProtocol::HandleStop);
+}
+
 void CBrainProtocol::HandleLine(std::string_view line, std::vector<std::string>& out) {
     HandleLine(BrainLine{std::string(line), false}, out);
 }
@@ -447,7 +453,7 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     int nMoveRow = -1;
     {
         CMessageLines messages(out);
-        const AiMove move = m_player->Move(nCol, nRow, m_nOwnColour, out);
+        const AiMove move = m_player->Move(nCol, nRow, m_nOwnColour, m_stop, out);
         nMoveCol = move.nCol;
         nMoveRow = move.nRow;
     }
@@ -458,6 +464,54 @@ void CBrainProtocol::AnswerMove(int nCol, int nRow, std::vector<std::string>& ou
     }
     m_position[CellIndex(nMoveCol, nMoveRow)] = kOwn;
     out.push_back(CellText(nMoveCol, nMoveRow));
+}
+
+bool CBrainInbox::Push(std::vector<BrainLine>& lines) {
+    for (BrainLine& line : lines) {
+        const bool bInterrupts = CBrainProtocol::Interrupts(line);
+        std::unique_lock lock(m_mutex);
+        if (bInterrupts) {
+            ++m_nInterrupts;
+            m_stop.store(true);
+        }
+        m_changed.wait(lock, [this] { return m_bShut || m_nBytes < kMaxQueuedBytes; });
+        if (m_bShut) {
+            return false;
+        }
+        m_nBytes += sizeof line + line.text.size();
+        m_lines.push_back(std::move(line));
+        m_changed.notify_all();
+    }
+    lines.clear();
+    return true;
+}
+
+void CBrainInbox::Close() {
+    std::lock_guard lock(m_mutex);
+    m_bClosed = true;
+    m_changed.notify_all();
+}
+
+bool CBrainInbox::Pop(BrainLine& line) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_bShut || m_bClosed || !m_lines.empty(); });
+    if (m_bShut || m_lines.empty()) {
+        return false;
+    }
+    line = std::move(m_lines.front());
+    m_lines.pop_front();
+    m_nBytes -= sizeof line + line.text.size();
+    if (CBrainProtocol::Interrupts(line) && --m_nInterrupts == 0) {
+        m_stop.store(false);
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+void CBrainInbox::Shut() {
+    std::lock_guard lock(m_mutex);
+    m_bShut = true;
+    m_changed.notify_all();
 }
 
 std::string RunBrainSession(AiPlayerKind player, std::string_view input) {

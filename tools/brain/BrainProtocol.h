@@ -1,8 +1,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +17,8 @@
 // The brain side of the Gomocup protocol: one of the computer players, behind
 // a CBrainPlayer, driven one line at a time by a manager. Nothing here reads or writes a file
 // descriptor; the executables feed standard input through CBrainLineReader into CBrainProtocol and
-// write its answers.
+// write its answers; a second thread reads while the brain thinks and hands the lines over through
+// a CBrainInbox.
 
 // One command line as the reader delivers it: the text without its line
 // terminator, or, for a line longer than the cap, no text and bOverlong set.
@@ -70,6 +75,12 @@ public:
 
     const CBrainPlayer& Player() const { return *m_player; }
 
+    // A flag that another thread may set to have a move answered at once
+    // with the best one found so far; none by default.
+    void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    // END, STOP and YXSTOP: the lines that end a search in progress.
+    static bool Interrupts(const BrainLine& line);
+
     // Handles one line and appends the answer lines, without terminators.
     void HandleLine(const BrainLine& line, std::vector<std::string>& out);
     void HandleLine(std::string_view line, std::vector<std::string>& out);
@@ -125,6 +136,7 @@ private:
     void AnswerMove(int nCol, int nRow, std::vector<std::string>& out);
 
     std::unique_ptr<CBrainPlayer> m_player;
+    const std::atomic<bool>* m_stop = nullptr;
     bool m_bStarted = false;
     bool m_bFinished = false;
     Position m_position{};
@@ -137,6 +149,40 @@ private:
     std::string m_boardError;
     std::vector<BoardLine> m_boardLines;
     std::array<bool, 361> m_boardCells{};  // the cells of m_boardLines
+};
+
+// The lines on their way from the thread that reads them to the one that
+// handles them, in their order. A line that interrupts (END, STOP, YXSTOP)
+// raises the stop flag as it comes in, so that the move being thought about,
+// and any asked for before it, is answered at once; the flag comes down when
+// the last such line is taken. Every other line, INFO among them, waits for
+// the answer, so a setting told during a search counts from the next one.
+// Lines beyond kMaxQueuedBytes wait in the reader until the handler catches
+// up. Pop does not wait while a line is there, so one thread may do both.
+class CBrainInbox {
+public:
+    static constexpr std::size_t kMaxQueuedBytes = std::size_t{1} << 20;
+
+    // Adds the lines; false once the handler has shut the inbox.
+    bool Push(std::vector<BrainLine>& lines);
+    // The input ended after the lines pushed.
+    void Close();
+    // The next line, waiting for one; false when the input has ended and
+    // every line was taken, or the inbox was shut.
+    bool Pop(BrainLine& line);
+    // The handler is done: Push refuses and a waiting Push returns.
+    void Shut();
+    const std::atomic<bool>& StopFlag() const { return m_stop; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<BrainLine> m_lines;
+    std::size_t m_nBytes = 0;
+    int m_nInterrupts = 0;
+    bool m_bClosed = false;
+    bool m_bShut = false;
+    std::atomic<bool> m_stop{false};
 };
 
 // A whole session without I/O: the answers to every line of the input, each

@@ -1,10 +1,16 @@
 // A Gomocup brain: one of the computer players on standard input and output.
 // DUVO_BRAIN_KIND names the player (an AiPlayerKind value).
+//
+// A thread reads standard input all the time, so that END and YXSTOP reach
+// a search in progress; the main thread handles the lines and answers.
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/brain/BrainProtocol.h"
@@ -21,42 +27,81 @@ bool WriteLine(const std::string& answer) {
     return WriteAll(STDOUT_FILENO, answer + "\n");
 }
 
+// Reads standard input into the inbox until it ends, the inbox is shut or a
+// byte arrives on wake.
+void ReadInput(CBrainInbox& inbox, int wake) {
+    CBrainLineReader reader;
+    std::vector<BrainLine> lines;
+    char buffer[4096];
+    for (;;) {
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        if (fds[1].revents != 0) {
+            return;
+        }
+        if (fds[0].revents == 0) {
+            continue;
+        }
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), lines);
+        if (!inbox.Push(lines)) {
+            return;
+        }
+    }
+    reader.Finish(lines);
+    inbox.Push(lines);
+    inbox.Close();
+}
+
 }  // namespace
 
 int main() {
     // A manager that has gone away ends the brain quietly.
     std::signal(SIGPIPE, SIG_IGN);
 
-    CBrainProtocol protocol(AiPlayerKind::DUVO_BRAIN_KIND);
-    CBrainLineReader reader;
-    std::vector<BrainLine> lines;
-    std::vector<std::string> answers;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n > 0) {
-            reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), lines);
-        } else {
-            reader.Finish(lines);
-        }
-        for (const BrainLine& line : lines) {
-            protocol.HandleLine(line, answers);
-            for (const std::string& answer : answers) {
-                if (!WriteLine(answer)) {
-                    return 0;
-                }
-            }
-            answers.clear();
-            if (protocol.Finished()) {
-                return 0;
-            }
-        }
-        lines.clear();
-        if (n <= 0) {
-            return 0;
-        }
+    // Without a standard input there is nothing to answer, and the pipe
+    // below would take its place.
+    if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+        return 0;
     }
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC) != 0) {
+        WriteLine("ERROR cannot start the input thread");
+        return 1;
+    }
+    CBrainProtocol protocol(AiPlayerKind::DUVO_BRAIN_KIND);
+    CBrainInbox inbox;
+    protocol.SetStopFlag(&inbox.StopFlag());
+    std::thread reader(ReadInput, std::ref(inbox), wake[0]);
+
+    std::vector<std::string> answers;
+    BrainLine line;
+    bool bWriting = true;
+    while (bWriting && !protocol.Finished() && inbox.Pop(line)) {
+        protocol.HandleLine(line, answers);
+        for (const std::string& answer : answers) {
+            bWriting = bWriting && WriteLine(answer);
+        }
+        answers.clear();
+    }
+
+    inbox.Shut();
+    const char byte = 0;
+    while (write(wake[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    reader.join();
+    close(wake[0]);
+    close(wake[1]);
+    return 0;
 }
