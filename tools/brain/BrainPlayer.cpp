@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr size_t kDefaultTableBytes = size_t{64} << 20;
 constexpr size_t kLargestTableBytes = size_t{1} << 30;
 constexpr int64_t kNoLimitTold = 2147483647;  // time_left without a limit
 constexpr int64_t kRenjuOrCaroBits = 4 | 8;
@@ -111,7 +110,7 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* sto
 
 size_t Ai3TableBytes(int64_t maxMemory) {
     if (maxMemory <= 0) {
-        return kDefaultTableBytes;
+        return ai3::kDefaultHashBytes;
     }
     return std::min(static_cast<size_t>(maxMemory / 2), kLargestTableBytes);
 }
