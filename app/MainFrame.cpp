@@ -306,15 +306,22 @@ void CMainFrame::UpdateIndicators() {
 
 void CMainFrame::UpdateGamePane() {
     // As wide as the longest text of this game needs, whatever the message
-    // pane holds and however far the game goes; a framed label keeps half
-    // an "x" before its text.
+    // pane holds and however far the game goes.
     const QFontMetrics metrics = m_pGamePane->fontMetrics();
-    int widest = 0;
+    QString widest;
     for (const QString& text : m_pView->StatusTextSamples()) {
-        widest = std::max(widest, metrics.horizontalAdvance(text));
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
+            widest = text;
+        }
     }
-    m_pGamePane->setMinimumWidth(widest + metrics.horizontalAdvance(QLatin1Char('x')) / 2 +
-                                 2 * m_pGamePane->frameWidth() + 2);
+    if (widest != m_widestGameText) {
+        m_widestGameText = widest;
+        // The label's own measure, which counts its frame and indent; it
+        // measures no less than the minimum width it has.
+        m_pGamePane->setMinimumWidth(0);
+        m_pGamePane->setText(widest);
+        m_pGamePane->setMinimumWidth(m_pGamePane->sizeHint().width());
+    }
     m_pGamePane->setText(m_pView->GetStatusText());
 }
 

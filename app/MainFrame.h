@@ -81,6 +81,8 @@ private:
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pGamePane = nullptr;
+    // The text the game pane's width is made for.
+    QString m_widestGameText;
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
     QStringList m_recentFiles;
