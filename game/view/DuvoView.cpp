@@ -1,10 +1,10 @@
 #include "game/view/DuvoView.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -79,10 +79,14 @@ constexpr const char* kNoHint = "힌트 없음";
 // How often a reply that came during a modal window tries again.
 constexpr int kDeferredReplyRetryMs = 100;
 constexpr int kHintRadius = 7;
-// The move numbers: the digits' height, and the widest a number may be to
-// stay inside its stone at that height.
-constexpr int kNumberPixels = 10;
-constexpr qreal kNumberWidth = 13;
+// The move numbers up to two digits, then of three: the font's pixel size,
+// and the widest a number may be to stay inside its stone at that height
+// (the lower three digits can be wider), narrowed to it where it is wider.
+struct NumberFit {
+    int nPixels;
+    qreal width;
+};
+constexpr NumberFit kNumberFits[] = {{10, 13}, {9, 14}};
 
 }  // namespace
 
@@ -308,11 +312,12 @@ void CDuvoView::DrawMarks(QPainter& painter) const {
 void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
     const std::vector<MoveRecord>& moves = m_game.GetMoves();
     const size_t shown = m_game.m_bReplay ? static_cast<size_t>(m_game.m_nReplayPos) : moves.size();
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(kNumberPixels);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
+    QFont fonts[std::size(kNumberFits)];
+    for (size_t k = 0; k < std::size(kNumberFits); ++k) {
+        fonts[k] = painter.font();
+        fonts[k].setBold(true);
+        fonts[k].setPixelSize(kNumberFits[k].nPixels);
+    }
     for (size_t i = 0; i < shown && i < moves.size(); ++i) {
         const MoveRecord& move = moves[i];
         const int colour = GetCell(move.nCol, move.nRow);
@@ -320,9 +325,11 @@ void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
             continue;
         }
         const QString number = QString::number(i + 1);
-        // A number wider than the stone is narrowed, not made lower, so
-        // that three digits stay as readable as two.
-        const qreal squeeze = std::min<qreal>(1, kNumberWidth / metrics.horizontalAdvance(number));
+        const size_t fit = number.size() > 2 ? 1 : 0;
+        painter.setFont(fonts[fit]);
+        // Narrowed, not made lower, so that the digits stay readable.
+        const qreal squeeze = std::min<qreal>(
+            1, kNumberFits[fit].width / painter.fontMetrics().horizontalAdvance(number));
         const QRectF stone = StoneRect(move.nCol, move.nRow, colour);
         painter.save();
         painter.translate(stone.center());
