@@ -1,8 +1,5 @@
 #include "game/view/DuvoView.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -10,6 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
+#include <iterator>
 
 #include "app/QtDrawContext.h"
 #include "game/view/BoardGeometry.h"

@@ -608,12 +608,15 @@ private slots:
         frame.SetMessageText(prompt);
         QCOMPARE(CutStatusTexts(frame), QStringList{prompt});
         QCOMPARE(pane->width(), width);
-        // Nor does a move number of three digits need more.
-        frame.GetActiveView()->GetGame().m_nMoves = 360;
+        // Nor does a move number of three digits need more (the count alone
+        // is set, for the pane to read).
+        CGame& game = frame.GetActiveView()->GetGame();
+        game.m_nMoves = 360;
         emit frame.GetActiveView()->statusChanged();
         QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 361번째 수"));
         QCOMPARE(CutStatusTexts(frame), QStringList{prompt});
         QCOMPARE(pane->width(), width);
+        game.m_nMoves = 0;
     }
 
     void fiveMarkedAndRefusalFlashed() {
