@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "app/KeyLockState.h"
@@ -205,7 +206,8 @@ void CMainFrame::createActions() {
             [this] { m_pView->OnUpdateReplay(Action(ID_GAME_REPLAY)); });
     connect(m_pView, &CDuvoView::aiWarStateChanged, this,
             [this] { m_pView->OnUpdateAiWar(Action(ID_AI_WAR)); });
-    connect(m_pView, &CDuvoView::notice, this, &CMainFrame::SetMessageText);
+    connect(m_pView, &CDuvoView::notice, this, &CMainFrame::ShowNotice);
+    connect(m_pView, &CDuvoView::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     for (const ViewOption& option : kViewOptions) {
         QAction* action = Action(option.id);
         action->setChecked(false);
@@ -216,11 +218,7 @@ void CMainFrame::createActions() {
     connect(Action(ID_VIEW_COORDINATES), &QAction::toggled, this, &CMainFrame::FitToCoordinates);
     // A.I 3: the hint, and what the computer is doing in the message pane.
     connect(Action(ID_VIEW_HINT), &QAction::triggered, m_pView, &CDuvoView::OnHint);
-    connect(m_pView, &CDuvoView::busyChanged, this, [this] {
-        if (m_nMenusOpen == 0) {
-            SetMessageText(QString());
-        }
-    });
+    connect(m_pView, &CDuvoView::busyChanged, this, &CMainFrame::OnBusyChanged);
 }
 
 void CMainFrame::createMenus() {
@@ -270,6 +268,9 @@ void CMainFrame::createStatusBar() {
     bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
     m_pMessagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
     m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
+    // A long prompt is cut at the pane's end rather than pushing the game
+    // pane aside.
+    m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_pMessagePane, 1);
     m_pGamePane = new QLabel(bar);
     m_pGamePane->setObjectName(QStringLiteral("ID_INDICATOR_GAME"));
@@ -304,6 +305,23 @@ void CMainFrame::UpdateIndicators() {
 }
 
 void CMainFrame::UpdateGamePane() {
+    // As wide as the longest text of this game needs, whatever the message
+    // pane holds and however far the game goes.
+    const QFontMetrics metrics = m_pGamePane->fontMetrics();
+    QString widest;
+    for (const QString& text : m_pView->StatusTextSamples()) {
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
+            widest = text;
+        }
+    }
+    if (widest != m_widestGameText) {
+        m_widestGameText = widest;
+        // The label's own measure, which counts its frame and indent; it
+        // measures no less than the minimum width it has.
+        m_pGamePane->setMinimumWidth(0);
+        m_pGamePane->setText(widest);
+        m_pGamePane->setMinimumWidth(m_pGamePane->sizeHint().width());
+    }
     m_pGamePane->setText(m_pView->GetStatusText());
 }
 
@@ -318,9 +336,34 @@ QString CMainFrame::GetMessageText() const {
 void CMainFrame::SetMessageText(const QString& text) {
     if (!text.isEmpty() || m_nMenusOpen > 0) {
         m_pMessagePane->setText(text);
+        m_messageKind = MessageKind::Prompt;
     } else {
-        const QString busy = m_pView->BusyText();
-        m_pMessagePane->setText(busy.isEmpty() ? QString::fromUtf8(kIdleMessage) : busy);
+        m_pMessagePane->setText(StateText());
+        m_messageKind = MessageKind::State;
+    }
+}
+
+QString CMainFrame::StateText() const {
+    const QString busy = m_pView->BusyText();
+    return busy.isEmpty() ? QString::fromUtf8(kIdleMessage) : busy;
+}
+
+void CMainFrame::ShowNotice(const QString& text) {
+    if (!text.isEmpty()) {
+        SetMessageText(text);
+        m_messageKind = MessageKind::Notice;
+    } else if (m_messageKind == MessageKind::Notice) {
+        SetMessageText(QString());
+    }
+}
+
+void CMainFrame::OnBusyChanged() {
+    // With a menu open the pane is the menu's, but what the computer is
+    // doing stays true there until a prompt takes its place.
+    if (m_nMenusOpen == 0) {
+        SetMessageText(QString());
+    } else if (m_messageKind == MessageKind::State) {
+        m_pMessagePane->setText(StateText());
     }
 }
 

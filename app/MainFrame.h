@@ -37,6 +37,9 @@ public:
     // The game pane, left of the key indicators: whose turn, or the result.
     QString GetGameText() const;
     void SetMessageText(const QString& text);
+    // A notice of the view; an empty one takes back the last, if it is
+    // still shown.
+    void ShowNotice(const QString& text);
 
     void OnUpdateFrameTitle();
     void AddToRecentFileList(const QString& path);
@@ -69,16 +72,25 @@ private:
     void FitToCoordinates(bool on);
     void OnMenuShown();
     void OnMenuHidden();
+    void OnBusyChanged();
+    // What the computer is doing, or the idle text.
+    QString StateText() const;
 
     CDuvoDoc* m_pDoc;
     CDuvoView* m_pView;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_pMessagePane = nullptr;
     QLabel* m_pGamePane = nullptr;
+    // The text the game pane's width is made for.
+    QString m_widestGameText;
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
     QStringList m_recentFiles;
     int m_nMenusOpen = 0;
+    // What the message pane shows: what the computer is doing (or the idle
+    // text), a command's prompt, or a notice of the view.
+    enum class MessageKind { State, Prompt, Notice };
+    MessageKind m_messageKind = MessageKind::State;
     bool m_bSized = false;
     // What the window grew by when the coordinates came on.
     QSize m_coordinateGrowth{0, 0};

@@ -88,6 +88,7 @@ void CGame::NewGame() {
         m_opening.push_back(MoveRecord{col, row, CELL_EMPTY});
         m_observer->OnOpeningStone(col, row);
     }
+    m_nFirstColour = m_nTurn;
     m_moves.clear();
     m_nMoves = 0;
     m_nCol = 9;
@@ -256,16 +257,50 @@ void CGame::RemoveLastMove() {
 }
 
 void CGame::OnTakeBack() {
+    // The computer has not answered the person's last stone yet: that stone
+    // alone goes, and the person moves again.
+    const bool bWaiting = m_bReplyPending;
     CancelReply();
+    const size_t nTaken = bWaiting ? 1 : 2;
     std::vector<SgfMove> taken;
-    for (size_t i = m_moves.size() >= 2 ? m_moves.size() - 2 : 0; i < m_moves.size(); ++i) {
+    for (size_t i = m_moves.size() >= nTaken ? m_moves.size() - nTaken : 0; i < m_moves.size();
+         ++i) {
         const MoveRecord& move = m_moves[i];
         taken.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
     }
-    TakeBackLastTwo();
+    if (bWaiting) {
+        RemoveLastMove();
+        m_observer->OnRedrawStones();
+    } else {
+        TakeBackLastTwo();
+    }
     if (!taken.empty()) {
         m_redo.push_back(std::move(taken));
     }
+    ReplyIfComputerToMove();
+}
+
+int CGame::SideToMove() const {
+    if (!m_settings.m_bSolo) {
+        return m_nTurn;
+    }
+    if (m_moves.empty()) {
+        return m_nFirstColour;
+    }
+    const MoveRecord& last = m_moves.back();
+    return OppositeColour(GetCell(last.nCol, last.nRow));
+}
+
+void CGame::ReplyIfComputerToMove() {
+    if (!m_settings.m_bSolo || !m_bPlaying || m_bReplay || m_bReplyPending ||
+        SideToMove() == m_nTurn) {
+        return;
+    }
+    if (!m_moves.empty()) {
+        m_nCol = m_moves.back().nCol;
+        m_nRow = m_moves.back().nRow;
+    }
+    ComputerReplies();
 }
 
 void CGame::TakeBackLastTwo() {
@@ -318,10 +353,10 @@ void CGame::OnTimer() {
         StopReplay();
         return;
     }
-    const MoveRecord& move = m_moves[static_cast<size_t>(m_nReplayPos)];
+    // Counted before it is shown, so that the step is drawn whole.
+    const MoveRecord& move = m_moves[static_cast<size_t>(m_nReplayPos++)];
     const int colour = GetCell(move.nCol, move.nRow) == CELL_WHITE ? CELL_WHITE : CELL_BLACK;
     m_observer->OnReplayStone(move.nCol, move.nRow, colour);
-    ++m_nReplayPos;
     if (m_nReplayPos == m_nMoves) {
         StopReplay();
     }
@@ -367,6 +402,7 @@ std::pair<int, int> CGame::RandomOpening() {
 
 void CGame::BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests) {
     m_nTurn = CELL_WHITE;
+    m_nFirstColour = CELL_BLACK;
     m_bPlaying = 0;
     m_nComputerColour = CELL_BLACK;
     m_nComputerRequests = 0;
@@ -493,10 +529,11 @@ void CGame::OnRedo() {
     // A win or a full board that was taken back ends the game again.
     m_bPlaying = !HasFive(CELL_BLACK) && !HasFive(CELL_WHITE) && BoardHasEmptyCell();
     m_observer->OnRedrawStones();
+    ReplyIfComputerToMove();
 }
 
 void CGame::LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves,
-                     int nTurn, bool bPlaying) {
+                     int nTurn, bool bPlaying, int nSideToMove) {
     CancelReply();
     StopReplay();
     m_observer->OnBoardReset();
@@ -515,6 +552,7 @@ void CGame::LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMov
     m_nCol = moves.empty() ? 9 : moves.back().nCol;
     m_nRow = moves.empty() ? 9 : moves.back().nRow;
     m_nTurn = nTurn;
+    m_nFirstColour = moves.empty() ? nSideToMove : moves.front().nColour;
     m_bPlaying = bPlaying;
     m_seenStates.clear();
     m_redo.clear();

@@ -150,11 +150,14 @@ struct GameResult {
 // records it before writing it, except the moves of a game read from a record
 // and moves put back after a take-back. The current cell (m_nCol, m_nRow) is
 // (9, 9) before the first stone of every new game; the opening stone and
-// take-backs never move it. While m_bReplay is set, m_nReplayPos < m_nMoves.
+// take-backs never move it, except that a computer that is to move after one
+// answers the last stone of the history. While m_bReplay is set,
+// m_nReplayPos <= m_nMoves, the number of stones the replay shows.
 // The redo list holds what take-backs removed since the last stone was
 // placed, the latest take-back last.
 // While a reply is pending, the game is on and not replayed, and the last
-// stone of the history is the person's.
+// stone of the history is the person's. Against the computer the sides
+// alternate in the history, so its last stone says who is to move.
 class CGame {
 public:
     explicit CGame(CGameObserver* observer = nullptr);
@@ -185,19 +188,29 @@ public:
     // makes the reply the current cell; false when it had no move.
     bool ComputerMove();
 
-    // Removes the last two moves (one when only one is recorded).
+    // Removes the last two moves (one when only one is recorded); while the
+    // computer's reply is pending, only the person's stone that waits for
+    // it. A computer that is then to move replies.
     void OnTakeBack();
     // Puts back what the last take-back removed, as long as no stone has
-    // been placed since.
+    // been placed since; a computer that is then to move replies.
     void OnRedo();
 
     // The computer's reply to the current cell, as after a person's click.
     void ComputerReplies();
 
     // A game read from a record: the set-up stones (outside the history) and
-    // the moves, with the side to move; the rules have been checked.
+    // the moves, m_nTurn and the side to move; the rules have been checked.
     void LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves, int nTurn,
-                  bool bPlaying);
+                  bool bPlaying, int nSideToMove);
+
+    // Whose stone comes next: between two people m_nTurn; against the
+    // computer the other colour than the last stone of the history, and
+    // with no history the side that moves first.
+    int SideToMove() const;
+    // Against the computer, while the game is on: when the computer is to
+    // move, its reply, as after a person's click.
+    void ReplyIfComputerToMove();
 
     // Whether the computer owes its reply to the person's last stone; until
     // it comes, clicks and replays are ignored. A new game or a take-back
@@ -281,6 +294,8 @@ private:
     // The side a computer game asks next, the answers so far and their bound.
     int m_nComputerColour = CELL_BLACK;
     int m_nComputerRequests = 0;
+    // The side to move while the history is empty.
+    int m_nFirstColour = CELL_BLACK;
     int m_nMaxRequests = kMaxRequests;
     std::vector<std::vector<SgfMove>> m_redo;
     // A reply asked of the observer; each request and each cancel takes a

@@ -133,7 +133,7 @@ SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info) {
     record.blackName = info.blackName;
     record.whiteName = info.whiteName;
     record.result = info.result;
-    record.nSideToMove = game.m_nTurn;
+    record.nSideToMove = game.SideToMove();
     record.settings = SettingsWords(game.m_settings);
     return record;
 }

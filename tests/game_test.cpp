@@ -573,6 +573,60 @@ TEST_F(GameTest, AnOutsideReplyForAnEarlierRequestOrAnOccupiedCellIsDropped) {
     ExpectHistoryMatchesBoard();
 }
 
+TEST_F(GameTest, TakeBackWhileTheComputerThinksTakesOnlyTheWaitingStone) {
+    game.NewGame(GameSettings{1, 1, 2});
+    game.OnCellClicked(9, 9);
+    ASSERT_TRUE(game.PlaceReply(log.lastTicket, 10, 10));
+    game.OnCellClicked(8, 8);
+    ASSERT_TRUE(game.IsReplyPending());
+    game.OnTakeBack();
+    // The position before the person's stone, the person to move.
+    EXPECT_FALSE(game.IsReplyPending());
+    EXPECT_EQ(game.m_nMoves, 2);
+    EXPECT_EQ(GetCell(8, 8), CELL_EMPTY);
+    EXPECT_EQ(GetCell(10, 10), CELL_WHITE);
+    EXPECT_EQ(game.SideToMove(), CELL_BLACK);
+    ExpectHistoryMatchesBoard();
+    // Put back, the stone waits for its reply again.
+    log.events.clear();
+    game.OnRedo();
+    EXPECT_EQ(game.m_nMoves, 3);
+    EXPECT_EQ(GetCell(8, 8), CELL_BLACK);
+    EXPECT_TRUE(game.IsReplyPending());
+    EXPECT_EQ(game.SideToMove(), CELL_WHITE);
+    EXPECT_EQ(log.events.back(), "white wanted " + std::to_string(log.lastTicket));
+    EXPECT_TRUE(game.PlaceReply(log.lastTicket, 7, 7));
+    EXPECT_EQ(game.m_nMoves, 4);
+}
+
+TEST_F(GameTest, AComputerLeftToMoveByATakeBackPlays) {
+    // Black, the person, has just made five; the take-back leaves white, the
+    // computer, to move.
+    const std::vector<SgfMove> moves = {
+        {CELL_BLACK, 0, 0},   {CELL_WHITE, 18, 18}, {CELL_BLACK, 1, 0},
+        {CELL_WHITE, 16, 18}, {CELL_BLACK, 2, 0},   {CELL_WHITE, 14, 18},
+        {CELL_BLACK, 3, 0},   {CELL_WHITE, 12, 18}, {CELL_BLACK, 4, 0},
+    };
+    for (const int ai : {0, 1, 2}) {
+        SCOPED_TRACE(ai);
+        game.m_settings = GameSettings{1, 1, ai};
+        game.LoadGame({}, moves, CELL_BLACK, false, CELL_WHITE);
+        log.events.clear();
+        game.OnTakeBack();
+        EXPECT_TRUE(game.m_bPlaying);
+        if (ai == 2) {
+            EXPECT_TRUE(game.IsReplyPending());
+            EXPECT_EQ(log.events.back(), "white wanted " + std::to_string(log.lastTicket));
+            EXPECT_TRUE(game.PlaceReply(log.lastTicket, 9, 9));
+        }
+        ASSERT_EQ(game.m_nMoves, 8);
+        const MoveRecord reply = game.m_moves.back();
+        EXPECT_EQ(GetCell(reply.nCol, reply.nRow), CELL_WHITE);
+        EXPECT_EQ(game.SideToMove(), CELL_BLACK);
+        ExpectHistoryMatchesBoard();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -34,6 +34,12 @@ public:
     // the old file and the document are then as they were.
     bool OnSaveDocument(const QString& path, const QByteArray& content, QString* error = nullptr);
 
+    // Unbinds the document from its file: the next save asks for a name.
+    void SetUntitled() {
+        m_strPathName.clear();
+        m_recorded.reset();
+    }
+
     // The game the last open read, once.
     std::optional<RecordedGame> TakeRecordedGame();
 

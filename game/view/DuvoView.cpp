@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
+#include <iterator>
 
 #include "app/QtDrawContext.h"
 #include "game/view/BoardGeometry.h"
@@ -27,6 +29,14 @@ constexpr const char* kWarBlackName = "A.I 2";
 constexpr const char* kWarWhiteName = "A.I 1";
 constexpr const char* kPersonName = "사람";
 constexpr const char* kGameOverNotice = "끝난 게임입니다";
+// The game pane's texts.
+constexpr const char* kReplayStatus = "다시보기 · %1 / %2수";
+constexpr const char* kLookStatus = "살펴보기 · %1수";
+constexpr const char* kWarStatus = "A.I War · %1 · %2번째 수";
+constexpr const char* kTurnStatus = "%1 차례 · %2번째 수";
+constexpr const char* kWonStatus = "%1 승리 · %2수";
+constexpr const char* kWarStoppedStatus = "A.I War 그만둠 · %1수";
+constexpr const char* kDrawStatus = "비겼습니다 · %1수";
 constexpr const char* kLookOnlyNotice = "이어 둘 수 없는 기보";
 const QColor kMarkColour(220, 0, 0);
 
@@ -68,6 +78,14 @@ constexpr const char* kNoHint = "힌트 없음";
 // How often a reply that came during a modal window tries again.
 constexpr int kDeferredReplyRetryMs = 100;
 constexpr int kHintRadius = 7;
+// The move numbers up to two digits, then of three: the font's pixel size,
+// and the widest a number may be to stay inside its stone at that height
+// (the lower three digits can be wider), narrowed to it where it is wider.
+struct NumberFit {
+    int nPixels;
+    qreal width;
+};
+constexpr NumberFit kNumberFits[] = {{10, 13}, {9, 14}};
 
 }  // namespace
 
@@ -186,7 +204,8 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     const int person = settings.m_bBlack ? CELL_BLACK : CELL_WHITE;
     const bool playing = !recorded.bOver && recorded.ruleBreak.empty();
     m_game.LoadGame(recorded.setup, recorded.moves,
-                    settings.m_bSolo ? person : recorded.nSideToMove, playing);
+                    settings.m_bSolo ? person : recorded.nSideToMove, playing,
+                    recorded.nSideToMove);
     m_ruleBreak = QString::fromStdString(recorded.ruleBreak);
     m_recordResult = recorded.result;
     m_recordBlack = recorded.blackName;
@@ -195,8 +214,8 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
         const std::string text = "이 기보는 이 게임의 규칙과 다릅니다.\n" + recorded.ruleBreak +
                                  ".\n살펴보고 다시볼 수는 있지만 이어서 둘 수는 없습니다.";
         PlatformHooks().MessageBox(text, kAppTitle);
-    } else if (playing && settings.m_bSolo && recorded.nSideToMove != person) {
-        m_game.ComputerReplies();
+    } else {
+        m_game.ReplyIfComputerToMove();
     }
 }
 
@@ -292,19 +311,33 @@ void CDuvoView::DrawMarks(QPainter& painter) const {
 void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
     const std::vector<MoveRecord>& moves = m_game.GetMoves();
     const size_t shown = m_game.m_bReplay ? static_cast<size_t>(m_game.m_nReplayPos) : moves.size();
-    QFont font = painter.font();
-    font.setBold(true);
+    QFont fonts[std::size(kNumberFits)];
+    for (size_t k = 0; k < std::size(kNumberFits); ++k) {
+        fonts[k] = painter.font();
+        fonts[k].setBold(true);
+        fonts[k].setPixelSize(kNumberFits[k].nPixels);
+    }
     for (size_t i = 0; i < shown && i < moves.size(); ++i) {
         const MoveRecord& move = moves[i];
         const int colour = GetCell(move.nCol, move.nRow);
         if (colour != CELL_BLACK && colour != CELL_WHITE) {
             continue;
         }
-        font.setPixelSize(i + 1 >= 100 ? 8 : 10);
-        painter.setFont(font);
+        const QString number = QString::number(i + 1);
+        const size_t fit = number.size() > 2 ? 1 : 0;
+        painter.setFont(fonts[fit]);
+        // Narrowed, not made lower, so that the digits stay readable.
+        const qreal squeeze = std::min<qreal>(
+            1, kNumberFits[fit].width / painter.fontMetrics().horizontalAdvance(number));
+        const QRectF stone = StoneRect(move.nCol, move.nRow, colour);
+        painter.save();
+        painter.translate(stone.center());
+        painter.scale(squeeze, 1);
         painter.setPen(colour == CELL_BLACK ? Qt::white : Qt::black);
-        painter.drawText(StoneRect(move.nCol, move.nRow, colour), Qt::AlignCenter,
-                         QString::number(i + 1));
+        const qreal width = stone.width() / squeeze;
+        painter.drawText(QRectF(-width / 2, -stone.height() / 2, width, stone.height()),
+                         Qt::AlignCenter, number);
+        painter.restore();
     }
 }
 
@@ -371,18 +404,21 @@ int CDuvoView::PlaceStone(int nCol, int nRow, int nColour) {
 
 void CDuvoView::OnTakeBack() {
     StopAiWar();
+    emit notice(QString());
     m_game.OnTakeBack();
     emit statusChanged();
 }
 
 void CDuvoView::OnRedo() {
     StopAiWar();
+    emit notice(QString());
     m_game.OnRedo();
     emit statusChanged();
 }
 
 void CDuvoView::OnReplay() {
     StopAiWar();
+    emit notice(QString());
     m_game.OnReplay();
     emit statusChanged();
 }
@@ -419,6 +455,12 @@ void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
 }
 
 void CDuvoView::StartAiWar(int nOpenCol, int nOpenRow) {
+    // A new game of its own: a save must not put it over the file of the
+    // game before.
+    if (m_pDoc) {
+        m_pDoc->SetUntitled();
+    }
+    emit titleChanged();
     m_bAiWar = true;
     m_game.BeginComputerGame(nOpenCol, nOpenRow);
     viewport()->update();
@@ -488,31 +530,69 @@ QString CDuvoView::GetStatusText() const {
     const int moves = m_game.m_nMoves;
     const std::vector<MoveRecord>& history = m_game.GetMoves();
     if (m_game.m_bReplay) {
-        return QString::fromUtf8("다시보기 · %1 / %2수").arg(m_game.m_nReplayPos).arg(moves);
+        return QString::fromUtf8(kReplayStatus).arg(m_game.m_nReplayPos).arg(moves);
     }
     if (!m_ruleBreak.isEmpty()) {
-        return QString::fromUtf8("살펴보기 · %1수").arg(moves);
+        return QString::fromUtf8(kLookStatus).arg(moves);
     }
-    if (m_bWarRunning) {
+    // A message box tells the end before the game has set it: the pane says
+    // it at the same time.
+    if (const int winner = Winner()) {
+        return QString::fromUtf8(kWonStatus).arg(ColourName(winner)).arg(moves);
+    }
+    const bool drawShown =
+        m_shownMessage == GameMessage::BoardFull || m_shownMessage == GameMessage::Repetition;
+    if (drawShown || (!m_game.m_bPlaying && !m_bWarRunning)) {
+        if (m_bWarStopped && !drawShown) {
+            return QString::fromUtf8(kWarStoppedStatus).arg(moves);
+        }
+        return QString::fromUtf8(kDrawStatus).arg(moves);
+    }
+    int side = m_game.SideToMove();
+    int next = moves + 1;
+    if (m_shownMessage == GameMessage::DoubleThree && !history.empty()) {
+        // The refused stone goes with the one before it, whose side moves
+        // again.
+        const size_t kept = history.size() >= 2 ? history.size() - 2 : 0;
+        const MoveRecord& again = history[kept];
+        side = GetCell(again.nCol, again.nRow);
+        next = static_cast<int>(kept) + 1;
+    } else if (m_bWarRunning) {
         // The players take turns in the history, refusals included.
-        const int next = history.empty()
-                             ? CELL_BLACK
-                             : OppositeColour(GetCell(history.back().nCol, history.back().nRow));
-        return QString::fromUtf8("A.I War · %1 · %2번째 수").arg(ColourName(next)).arg(moves + 1);
+        side = history.empty() ? CELL_BLACK
+                               : OppositeColour(GetCell(history.back().nCol, history.back().nRow));
     }
-    if (!m_game.m_bPlaying) {
-        if (const int winner = Winner()) {
-            return QString::fromUtf8("%1 승리 · %2수").arg(ColourName(winner)).arg(moves);
-        }
-        if (m_bWarStopped) {
-            return QString::fromUtf8("A.I War 그만둠 · %1수").arg(moves);
-        }
-        return QString::fromUtf8("비겼습니다 · %1수").arg(moves);
+    return QString::fromUtf8(m_bWarRunning ? kWarStatus : kTurnStatus)
+        .arg(ColourName(side))
+        .arg(next);
+}
+
+QStringList CDuvoView::StatusTextSamples() const {
+    // A record that is only looked at never grows; a game that goes on may
+    // fill the board.
+    if (!m_ruleBreak.isEmpty()) {
+        const int moves = m_game.m_nMoves;
+        return {QString::fromUtf8(kLookStatus).arg(moves),
+                QString::fromUtf8(kReplayStatus).arg(moves).arg(moves)};
     }
-    // Against the computer m_nTurn stays the person's; while the reply is
-    // searched, the move is the computer's.
-    const int side = m_game.IsReplyPending() ? OppositeColour(m_game.m_nTurn) : m_game.m_nTurn;
-    return QString::fromUtf8("%1 차례 · %2번째 수").arg(ColourName(side)).arg(moves + 1);
+    // An A.I War's line is the longest: only its game needs room for it.
+    std::vector<const char*> withColour = {kTurnStatus, kWonStatus};
+    std::vector<const char*> withCount = {kDrawStatus};
+    if (m_bAiWar) {
+        withColour.push_back(kWarStatus);
+        withCount.push_back(kWarStoppedStatus);
+    }
+    QStringList samples;
+    for (const int colour : {CELL_BLACK, CELL_WHITE}) {
+        for (const char* format : withColour) {
+            samples << QString::fromUtf8(format).arg(ColourName(colour)).arg(BOARD_CELLS);
+        }
+    }
+    for (const char* format : withCount) {
+        samples << QString::fromUtf8(format).arg(BOARD_CELLS);
+    }
+    samples << QString::fromUtf8(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
+    return samples;
 }
 
 void CDuvoView::SetShowMoveNumbers(bool bShow) {
@@ -578,6 +658,7 @@ void CDuvoView::OnBoardReset() {
     m_recordBlack.clear();
     m_recordWhite.clear();
     m_flashed.clear();
+    emit notice(QString());
 }
 
 void CDuvoView::OnOpeningStone(int nCol, int nRow) {
@@ -606,7 +687,12 @@ void CDuvoView::OnMessage(GameMessage message, const char* text) {
             m_flashed.push_back(QPoint(moves[i].nCol, moves[i].nRow));
         }
     }
+    // The panes show the game as the box tells it, not as it was before.
+    m_shownMessage = message;
+    emit statusChanged();
+    emit busyChanged();
     PlatformHooks().MessageBox(text, kAppTitle);
+    m_shownMessage.reset();
     if (message == GameMessage::DoubleThree) {
         m_flashTimer.start();
     }
@@ -615,11 +701,13 @@ void CDuvoView::OnMessage(GameMessage message, const char* text) {
 void CDuvoView::OnRedrawStones() {
     ForgetHint();
     RedrawStones();
+    emit statusChanged();
 }
 
 void CDuvoView::OnInvalidate() {
     m_moveFrame = QRect();
     viewport()->update();
+    emit statusChanged();
 }
 
 void CDuvoView::OnReplayStarted() {
@@ -646,6 +734,7 @@ void CDuvoView::OnReplayStopped() {
         killTimer(m_nTimerID);
         m_nTimerID = 0;
     }
+    emit notice(QString());
     emit replayStateChanged();
     emit statusChanged();
 }
@@ -713,6 +802,7 @@ void CDuvoView::PlaceDeferredReply() {
     m_deferredReply.reset();
     m_game.PlaceReply(reply.nTicket, reply.nCol, reply.nRow);
     emit busyChanged();
+    emit statusChanged();
 }
 
 void CDuvoView::ForgetHint() {

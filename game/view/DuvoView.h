@@ -81,6 +81,8 @@ public:
 
     // The status pane: whose turn and the move number, or the result.
     QString GetStatusText() const;
+    // The longest text of every kind the status pane may show in this game.
+    QStringList StatusTextSamples() const;
 
     void SetShowMoveNumbers(bool bShow);
     void SetShowCoordinates(bool bShow);
@@ -115,8 +117,11 @@ signals:
     void statusChanged();
     // BusyText has changed.
     void busyChanged();
-    // A line for the message pane, such as why a click or a hint did nothing.
+    // A line for the message pane, such as why a click or a hint did nothing;
+    // empty when the game has changed and the last one no longer holds.
     void notice(const QString& text);
+    // The document has left its file.
+    void titleChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -210,4 +215,6 @@ private:
         int nRow;
     };
     std::optional<DeferredReply> m_deferredReply;
+    // The game's message whose box is open.
+    std::optional<GameMessage> m_shownMessage;
 };

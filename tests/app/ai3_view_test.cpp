@@ -1,6 +1,10 @@
 #include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -53,6 +57,20 @@ bool HintShownAt(CDuvoView& view, int nCol, int nRow) {
     }
     return false;
 }
+
+// What the panes said while each message box was open.
+class CPaneWitness final : public CScopedPlatformHooks {
+public:
+    explicit CPaneWitness(const CMainFrame& frame) : m_frame(frame) {}
+    void MessageBox(std::string_view text, std::string_view /*caption*/) override {
+        seen.push_back({QString::fromUtf8(text.data(), static_cast<int>(text.size())),
+                        m_frame.GetGameText(), m_frame.GetMessageText()});
+    }
+    std::vector<QStringList> seen;
+
+private:
+    const CMainFrame& m_frame;
+};
 
 }  // namespace
 
@@ -176,6 +194,98 @@ private slots:
             ClickCell(5, 5);
             QTRY_COMPARE_WITH_TIMEOUT(Game().m_nMoves, 2, 60000);
         }
+    }
+
+    void takeBackWhileThinkingTakesTheWaitingStone() {
+        StartFrame({1, 1, kAi3});
+        ClickCell(9, 9);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        View().SetAi3Limits(kEndlessLimits);
+        ClickCell(5, 5);
+        QVERIFY(Game().IsReplyPending());
+        m_frame->Action(ID_GAME_UNDO)->trigger();
+        // The position before the person's stone, and the person's move.
+        QVERIFY(!Game().IsReplyPending());
+        QCOMPARE(Game().m_nMoves, 2);
+        QCOMPARE(GetCell(5, 5), int(CELL_EMPTY));
+        QCOMPARE(m_frame->GetGameText(), QString("검은돌 차례 · 3번째 수"));
+        QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
+        // Put back, the stone waits for the computer again.
+        m_frame->Action(ID_GAME_REDO)->trigger();
+        QCOMPARE(GetCell(5, 5), int(CELL_BLACK));
+        QVERIFY(Game().IsReplyPending());
+        QCOMPARE(m_frame->GetGameText(), QString("흰돌 차례 · 4번째 수"));
+        QCOMPARE(m_frame->GetMessageText(), kThinking);
+        View().SetAi3Limits(kTestLimits);
+        m_frame->Action(ID_GAME_UNDO)->trigger();
+        ClickCell(5, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().m_nMoves, 4, 60000);
+    }
+
+    void savedWhileThinkingRepliesWhenOpened() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("thinking.sgf"));
+        StartFrame({1, 1, kAi3});
+        ClickCell(9, 9);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        View().SetAi3Limits(kEndlessLimits);
+        ClickCell(5, 5);
+        QVERIFY(Game().IsReplyPending());
+        m_hooks->saveAnswers.push_back(path.toStdString());
+        m_frame->Action(ID_FILE_SAVE)->trigger();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("PL[W]"), saved.constData());
+        QVERIFY(saved.contains("B[ff]"));
+        // The save leaves the computer thinking.
+        QVERIFY(Game().IsReplyPending());
+
+        QVERIFY(m_doc->OnOpenDocument(path));
+        View().SetAi3Limits(kTestLimits);
+        View().OnInitialUpdate();
+        QCOMPARE(Game().m_nMoves, 3);
+        QVERIFY(Game().IsReplyPending());
+        QCOMPARE(m_frame->GetMessageText(), kThinking);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        QCOMPARE(Game().m_nMoves, 4);
+        const MoveRecord reply = Game().m_moves.back();
+        QCOMPARE(GetCell(reply.nCol, reply.nRow), int(CELL_WHITE));
+        QCOMPARE(m_frame->GetGameText(), QString("검은돌 차례 · 5번째 수"));
+    }
+
+    void winningReplyShowsTheResultAtOnce() {
+        StartFrame({1, 1, kAi3});
+        // White, the computer, has an open four; black's stones are apart.
+        const std::vector<SgfMove> moves = {
+            {CELL_BLACK, 0, 18}, {CELL_WHITE, 5, 5}, {CELL_BLACK, 3, 18}, {CELL_WHITE, 6, 5},
+            {CELL_BLACK, 6, 18}, {CELL_WHITE, 7, 5}, {CELL_BLACK, 9, 18}, {CELL_WHITE, 8, 5},
+        };
+        Game().LoadGame({}, moves, CELL_BLACK, true, CELL_BLACK);
+        CPaneWitness witness(*m_frame);
+        ClickCell(18, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        const QString won("흰돌 승리 · 10수");
+        QCOMPARE(m_frame->GetGameText(), won);
+        QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
+        // And while its message box was open.
+        QCOMPARE(witness.seen.size(), size_t(1));
+        QCOMPARE(witness.seen[0], (QStringList{"흰돌이 이겼습니다..", won, "준비완료"}));
+    }
+
+    void replyDuringAMenuKeepsThePanesTrue() {
+        StartFrame({1, 1, kAi3});
+        ClickCell(9, 9);
+        QVERIFY(Game().IsReplyPending());
+        QCOMPARE(m_frame->GetMessageText(), kThinking);
+        // Away from the pointer, so that no item is highlighted.
+        QMenu* menu = m_frame->menuBar()->actions().first()->menu();
+        menu->popup(m_frame->mapToGlobal(QPoint(m_frame->width() + 10, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
+        QCOMPARE(m_frame->GetGameText(), QString("검은돌 차례 · 3번째 수"));
+        menu->hide();
     }
 
     void hintMarksACrossingAndPlaysNothing_data() {

@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(again.settings, SettingsWords(Doc()->GetSettings()));
     }
 
+    void aiWarIsANewUntitledGame() {
+        Start();
+        Play({{5, 5}, {6, 6}});
+        m_hooks->saveAnswers.push_back(Path("mine").toStdString());
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        const QByteArray mine = ReadAll(Path("mine.sgf"));
+        QVERIFY(mine.contains("B[ff]"));
+        Frame()->Action(ID_AI_WAR)->trigger();
+        QVERIFY(Doc()->GetPathName().isEmpty());
+        QCOMPARE(Frame()->windowTitle(), QString("제목없음 - Duvo"));
+        QTRY_VERIFY_WITH_TIMEOUT(Game().m_nMoves >= 2, 5000);
+        Frame()->Action(ID_AI_WAR)->trigger();
+        // Ctrl+S asks for a name (and is cancelled): the person's file stays.
+        const size_t dialogs = m_hooks->dialogFilters.size();
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        QCOMPARE(m_hooks->dialogFilters.size(), dialogs + 1);
+        QCOMPARE(ReadAll(Path("mine.sgf")), mine);
+        QVERIFY(m_app->OpenDocumentFile(Path("mine.sgf")));
+        QCOMPARE(Game().m_nMoves, 2);
+    }
+
     void refusedFileLeavesTheGame_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");

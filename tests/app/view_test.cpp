@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +38,33 @@ bool StoneDrawn(const CDIB& picture, int nCol, int nRow) {
 // The window point of a cell's middle with the view scrolled to the top.
 QPoint PointOf(int nCol, int nRow) {
     return QPoint(StoneMiddleX(nCol), StoneMiddleY(nRow));
+}
+
+// What the panes said while each message box was open.
+class CPaneWitness final : public CScopedPlatformHooks {
+public:
+    explicit CPaneWitness(const CMainFrame& frame) : m_frame(frame) {}
+    void MessageBox(std::string_view text, std::string_view /*caption*/) override {
+        seen.push_back(
+            {QString::fromUtf8(text.data(), static_cast<int>(text.size())), m_frame.GetGameText()});
+    }
+    std::vector<QStringList> seen;
+
+private:
+    const CMainFrame& m_frame;
+};
+
+// The pixels of two pictures of the same size that differ.
+std::vector<QPoint> Changed(const QImage& a, const QImage& b) {
+    std::vector<QPoint> changed;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                changed.emplace_back(x, y);
+            }
+        }
+    }
+    return changed;
 }
 
 }  // namespace
@@ -495,6 +524,101 @@ private slots:
         QCOMPARE(frame.GetMessageText(), QString("준비완료"));
     }
 
+    void paneTellsWhatTheMessageBoxTells_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("after");
+        const QList<QPoint> five = {{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0},
+                                    {2, 2}, {3, 0}, {3, 2}, {4, 0}};
+        QTest::newRow("a win") << GameSettings{0, 1, 0} << five << "검은돌 승리 · 9수"
+                               << "검은돌 승리 · 9수";
+        // Black's (9, 9) makes two open threes: it goes with white's stone
+        // before it, and white moves again.
+        const QList<QPoint> threes = {{8, 9}, {0, 0},  {10, 9}, {0, 2}, {9, 8},
+                                      {0, 4}, {9, 10}, {0, 6},  {9, 9}};
+        QTest::newRow("a refusal between two people")
+            << GameSettings{0, 1, 0} << threes << "흰돌 차례 · 8번째 수"
+            << "흰돌 차례 · 8번째 수";
+    }
+    void paneTellsWhatTheMessageBoxTells() {
+        QFETCH(GameSettings, settings);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(QString, during);
+        QFETCH(QString, after);
+        CDuvoDoc doc;
+        doc.m_settings = settings;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        CPaneWitness witness(frame);
+        for (const QPoint& cell : clicks) {
+            view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(cell.x(), cell.y()));
+        }
+        QCOMPARE(witness.seen.size(), size_t(1));
+        QCOMPARE(witness.seen[0][1], during);
+        QCOMPARE(frame.GetGameText(), after);
+    }
+
+    void noticeGoesWhenTheGameChanges_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("new game") << ID_FILE_NEW;
+        QTest::newRow("take-back") << ID_GAME_UNDO;
+        QTest::newRow("replay") << ID_GAME_REPLAY;
+    }
+    void noticeGoesWhenTheGameChanges() {
+        QFETCH(int, command);
+        CDuvoDoc doc;
+        doc.m_settings.m_bSolo = 0;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        // The application's new game, without its setup dialog.
+        connect(frame.Action(ID_FILE_NEW), &QAction::triggered, view, &CDuvoView::OnInitialUpdate);
+        for (int i = 0; i < 5; ++i) {
+            view->GetGame().OnCellClicked(i, 0);
+            if (i < 4) {
+                view->GetGame().OnCellClicked(i, 2);
+            }
+        }
+        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(9, 9));
+        QCOMPARE(frame.GetMessageText(), QString("끝난 게임입니다"));
+        frame.Action(command)->trigger();
+        QCOMPARE(frame.GetMessageText(), QString("준비완료"));
+        // A prompt is no notice: the game leaves it alone.
+        frame.SetMessageText(QString("새 문서 작성"));
+        view->NewGame();
+        QCOMPARE(frame.GetMessageText(), QString("새 문서 작성"));
+    }
+
+    void longPromptLeavesTheGamePaneItsWidth() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.GetActiveView()->OnInitialUpdate();
+        auto* pane = frame.findChild<QLabel*>("ID_INDICATOR_GAME");
+        QCOMPARE(CutStatusTexts(frame), QStringList());
+        const int width = pane->width();
+        const QString prompt("응용프로그램 종료; 문서 저장을 요구하는 프롬프트");
+        frame.SetMessageText(prompt);
+        QCOMPARE(CutStatusTexts(frame), QStringList{prompt});
+        QCOMPARE(pane->width(), width);
+        // Nor does a move number of three digits need more (the count alone
+        // is set, for the pane to read).
+        CGame& game = frame.GetActiveView()->GetGame();
+        game.m_nMoves = 360;
+        emit frame.GetActiveView()->statusChanged();
+        QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 361번째 수"));
+        QCOMPARE(CutStatusTexts(frame), QStringList{prompt});
+        QCOMPARE(pane->width(), width);
+        game.m_nMoves = 0;
+    }
+
     void fiveMarkedAndRefusalFlashed() {
         StartView({0, 1, 0});
         for (int i = 0; i < 5; ++i) {
@@ -566,6 +690,61 @@ private slots:
         QVERIFY(count(labelled, above, dark) > 3);
         QVERIFY(count(labelled, left, dark) > 3);
         QCOMPARE(count(plain, above, dark), 0);
+    }
+
+    void replayStepShowsTheStoneWithItsNumber() {
+        StartView({0, 1, 0});
+        ClickCell(3, 3);
+        ClickCell(4, 4);
+        m_view->SetShowMoveNumbers(true);
+        m_view->OnReplay();
+        m_view->OnTimer();
+        // What the step put on the screen, before any later paint.
+        const QPoint at = m_view->viewport()->mapTo(m_view.get(), m_view->BoardOrigin());
+        const QImage screen =
+            m_view->screen()
+                ->grabWindow(m_view->winId(), at.x(), at.y(), m_view->GetBoardPicture().GetWidth(),
+                             m_view->GetBoardPicture().GetHeight())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage now =
+            m_view->viewport()
+                ->grab(QRect(m_view->BoardOrigin(), QSize(m_view->GetBoardPicture().GetWidth(),
+                                                          m_view->GetBoardPicture().GetHeight())))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screen.size(), now.size());
+        QCOMPARE(Changed(screen, now), std::vector<QPoint>{});
+    }
+
+    void moveNumbersStayOnTheirStones() {
+        StartView({0, 1, 0}, QSize(480, 480));
+        const QRect board(m_view->BoardOrigin(), QSize(m_view->GetBoardPicture().GetWidth(),
+                                                       m_view->GetBoardPicture().GetHeight()));
+        auto shot = [&] {
+            return m_view->viewport()->grab(board).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage empty = shot();
+        // 120 stones in rows 0, 3, .. 15 and 18, the colours in turn.
+        std::vector<SgfMove> moves;
+        for (int i = 0; i < 120; ++i) {
+            const int row = i / BOARD_SIZE == 6 ? 18 : 3 * (i / BOARD_SIZE);
+            moves.push_back(SgfMove{i % 2 ? CELL_WHITE : CELL_BLACK, i % BOARD_SIZE, row});
+        }
+        Game().LoadGame({}, moves, CELL_BLACK, true, CELL_BLACK);
+        const QImage plain = shot();
+        m_view->SetShowMoveNumbers(true);
+        const QImage numbered = shot();
+        // No number draws on the board around its stone.
+        auto inside = [&](QPoint p) { return plain.pixel(p) != empty.pixel(p); };
+        const std::vector<QPoint> changed = Changed(plain, numbered);
+        QVERIFY(changed.size() > 120 * 5);
+        int hundreds = 0;
+        for (const QPoint p : changed) {
+            QVERIFY2(inside(p), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+            hundreds += p.y() > CellTop(18);
+        }
+        QVERIFY(hundreds > 6 * 5);  // the numbers of row 18 are drawn
     }
 
     void replayShowsTheOpeningStoneFromTheFirstStep() {
