@@ -31,7 +31,7 @@ constexpr const char* kLookOnlyNotice = "이어 둘 수 없는 기보";
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {
-    return QString::fromUtf8(nColour == CELL_BLACK ? "검은돌" : "흰돌");
+    return QString::fromUtf8(StoneColourName(nColour));
 }
 
 // The square a stone sprite covers in the board picture.
@@ -191,6 +191,7 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     m_recordResult = recorded.result;
     m_recordBlack = recorded.blackName;
     m_recordWhite = recorded.whiteName;
+    m_source = recorded.source;
     if (!m_ruleBreak.isEmpty()) {
         const std::string text = "이 기보는 이 게임의 규칙과 다릅니다.\n" + recorded.ruleBreak +
                                  ".\n살펴보고 다시볼 수는 있지만 이어서 둘 수는 없습니다.";
@@ -475,6 +476,9 @@ SgfRecord CDuvoView::GetRecord() const {
     } else {
         info.blackName = info.whiteName = kPersonName;
     }
+    if (!m_source.trees.empty()) {
+        info.source = &m_source;
+    }
     if (!m_ruleBreak.isEmpty()) {
         info.result = m_recordResult;
     } else if (!m_game.m_bPlaying && !m_bWarStopped && !m_bWarRunning) {
@@ -501,6 +505,11 @@ QString CDuvoView::GetStatusText() const {
         return QString::fromUtf8("A.I War · %1 · %2번째 수").arg(ColourName(next)).arg(moves + 1);
     }
     if (!m_game.m_bPlaying) {
+        if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
+            return QString::fromUtf8("%1 · %2수")
+                .arg(QString::fromStdString(ResultText(kept)))
+                .arg(moves);
+        }
         if (const int winner = Winner()) {
             return QString::fromUtf8("%1 승리 · %2수").arg(ColourName(winner)).arg(moves);
         }
@@ -577,6 +586,7 @@ void CDuvoView::OnBoardReset() {
     m_recordResult.clear();
     m_recordBlack.clear();
     m_recordWhite.clear();
+    m_source = SgfRecord{};
     m_flashed.clear();
 }
 
