@@ -268,6 +268,12 @@ std::string DeclaredCharset(std::string_view text) {
 // The text in UTF-8, decoded as its CA says.
 bool DecodeRecord(std::string_view text, std::string& utf8, std::string& error) {
     const std::string charset = DeclaredCharset(text);
+    // A byte order mark says UTF-8 louder than a CA that may have been
+    // copied from another record.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        utf8 = ValidUtf8(text);
+        return true;
+    }
     if (charset.empty()) {
         if (IsUtf8(text)) {
             utf8 = text;
@@ -289,15 +295,15 @@ bool DecodeRecord(std::string_view text, std::string& utf8, std::string& error) 
             break;
         }
     }
-    std::optional<std::string> decoded;
-    if (KeepsAscii(decoder)) {
-        decoded = Decoded(text, decoder, false);
-    }
+    const bool known = KeepsAscii(decoder);
+    std::optional<std::string> decoded = known ? Decoded(text, decoder, true) : std::nullopt;
     if (decoded) {
         utf8 = std::move(*decoded);
     } else if (IsUtf8(text)) {
         // Many programs name a charset and write UTF-8 all the same.
         utf8 = text;
+    } else if (known) {
+        utf8 = Decoded(text, decoder, false).value_or(ValidUtf8(text));
     } else {
         error = "기보의 문자 집합 CA[" + charset + "]를 읽을 수 없습니다";
         return false;
@@ -634,6 +640,11 @@ private:
                 m_record.moves.push_back(move);
             }
             return true;
+        }
+        if (id == "AE" && !root) {
+            m_error = "돌을 치우는 AE가 " + std::to_string(m_record.moves.size()) +
+                      "번째 수 뒤에 있습니다";
+            return false;
         }
         if (!root) {
             return true;

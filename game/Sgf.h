@@ -58,13 +58,15 @@ std::string WriteSgf(const SgfRecord& record);
 
 // Reads a collection of game trees; the game is the main line (the first
 // variation at every branch) of the first. The text is decoded from the
-// charset its CA names; without CA from UTF-8 when it is valid UTF-8, else
-// from CP949 when it is valid CP949, else from ISO-8859-1, the format's
-// default. Lower-case letters of old-style names are dropped ("AddBlack" is
-// AB). False with a reason in Korean when the text is not such a record: no
-// game tree, a charset this program cannot read in a text that is not UTF-8,
-// a board other than 19 x 19, another game, a coordinate off the board, a
-// pass, two moves in one node, or a PL that the moves contradict.
+// charset its CA names, unless it has a UTF-8 byte order mark, or is valid
+// UTF-8 and not valid in that charset; without CA from UTF-8 when it is
+// valid UTF-8, else from CP949 when it is valid CP949, else from ISO-8859-1,
+// the format's default. Lower-case letters of old-style names are dropped
+// ("AddBlack" is AB). False with a reason in Korean when the text is not
+// such a record: no game tree, a charset this program cannot read in a text
+// that is not UTF-8, a board other than 19 x 19, another game, a coordinate
+// off the board, a pass, two moves in one node, stones taken off (AE) after
+// the root, or a PL that the moves contradict.
 bool ParseSgf(std::string_view text, SgfRecord& record, std::string& error);
 
 // A colour as the window names it: "검은돌" or "흰돌".

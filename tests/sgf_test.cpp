@@ -65,6 +65,7 @@ TEST(Sgf, RefusesWhatIsNoFiveInARowRecord) {
         "(;GM[4]()",
         "(;GM[4];B[aa]W[bb])",
         "(;GM[4];B[aa][bb])",
+        "(;GM[4];B[aa];AE[aa])",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -127,6 +128,8 @@ TEST(Sgf, DecodesTheCharsetItsCaNames) {
          "b])",
          "a\xEF\xBF\xBD"
          "b"},
+        {"named EUC-KR, written in UTF-8", "(;CA[EUC-KR]PB[홍길동])", "홍길동"},
+        {"a byte order mark over CA", "\xEF\xBB\xBF(;CA[EUC-KR]PB[똠])", "똠"},
         {"unknown, but UTF-8", "(;CA[X-UNKNOWN]PB[홍길동])", "홍길동"},
         {"unknown, not UTF-8", "(;CA[X-UNKNOWN]PB[\xB1\xE6\xB5\xBF])", nullptr},
         {"spelt without ASCII", "(;CA[UTF-16]PB[\xB1\xE6\xB5\xBF])", nullptr},
