@@ -122,6 +122,47 @@ bool SettingsOfWords(const std::vector<std::string>& words, GameSettings& settin
     return true;
 }
 
+std::string KeptResult(const CGame& game, const SgfRecord& source) {
+    const auto same = [](const std::vector<MoveRecord>& stones,
+                         const std::vector<SgfMove>& recorded) {
+        return std::equal(stones.begin(), stones.end(), recorded.begin(), recorded.end(),
+                          [](const MoveRecord& stone, const SgfMove& move) {
+                              return stone.nCol == move.nCol && stone.nRow == move.nRow &&
+                                     GetCell(stone.nCol, stone.nRow) == move.nColour;
+                          });
+    };
+    return same(game.GetOpeningStones(), source.setup) && same(game.GetMoves(), source.moves)
+               ? source.result
+               : std::string();
+}
+
+std::string ResultText(const std::string& result) {
+    if (result == "0" || result == "Draw" || result == "Jigo") {
+        return "비겼습니다";
+    }
+    if (result == "Void") {
+        return "무효가 된 대국";
+    }
+    if (result.size() < 2 || (result[0] != 'B' && result[0] != 'W') || result[1] != '+') {
+        return "결과를 알 수 없습니다";
+    }
+    // The words a go or omok player reads: 기권승 by resignation, 시간승 on
+    // time, 반칙승 by the other side's foul; short enough for the status pane
+    // beside its message at the window's initial width.
+    const std::string winner = StoneColourName(result[0] == 'B' ? CELL_BLACK : CELL_WHITE);
+    const std::string how = result.substr(2);
+    if (how == "R" || how == "Resign") {
+        return winner + " 기권승";
+    }
+    if (how == "T" || how == "Time") {
+        return winner + " 시간승";
+    }
+    if (how == "F" || how == "Forfeit") {
+        return winner + " 반칙승";
+    }
+    return winner + " 승리" + (how.empty() ? "" : " (" + how + ")");
+}
+
 SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info) {
     SgfRecord record;
     for (const MoveRecord& stone : game.GetOpeningStones()) {
@@ -135,6 +176,14 @@ SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info) {
     record.result = info.result;
     record.nSideToMove = game.SideToMove();
     record.settings = SettingsWords(game.m_settings);
+    if (info.source) {
+        record.date = info.source->date;
+        record.comment = info.source->comment;
+        record.trees = info.source->trees;
+        if (std::string kept = KeptResult(game, *info.source); !kept.empty()) {
+            record.result = std::move(kept);
+        }
+    }
     return record;
 }
 
@@ -162,20 +211,22 @@ bool ReadRecordedGame(std::string_view text, RecordedGame& game, std::string& er
     game.bOver = !record.result.empty() || CGame::HasFive(CELL_BLACK) ||
                  CGame::HasFive(CELL_WHITE) || !BoardHasEmptyCell();
     game.bHasSettings = SettingsOfWords(record.settings, game.settings);
-    if (record.nSideToMove != 0) {
+    if (!record.moves.empty() && CGame::HasFive(record.moves.back().nColour)) {
+        // As the game leaves the turn after a winning stone.
+        game.nSideToMove = record.moves.back().nColour;
+    } else if (record.nSideToMove != 0) {
         game.nSideToMove = record.nSideToMove;
-    } else if (!record.moves.empty()) {
-        game.nSideToMove = OppositeColour(record.moves.back().nColour);
     } else {
         const auto blacks = std::count_if(record.setup.begin(), record.setup.end(),
                                           [](const SgfMove& s) { return s.nColour == CELL_BLACK; });
         game.nSideToMove =
             blacks * 2 > static_cast<long>(record.setup.size()) ? CELL_WHITE : CELL_BLACK;
     }
-    game.blackName = std::move(record.blackName);
-    game.whiteName = std::move(record.whiteName);
-    game.result = std::move(record.result);
-    game.setup = std::move(record.setup);
-    game.moves = std::move(record.moves);
+    game.blackName = record.blackName;
+    game.whiteName = record.whiteName;
+    game.result = record.result;
+    game.setup = record.setup;
+    game.moves = record.moves;
+    game.source = std::move(record);
     return true;
 }

@@ -17,6 +17,10 @@ struct GameRecordInfo {
     std::string blackName;
     std::string whiteName;
     std::string result;  // "B+", "W+" or "0" once the game has ended
+    // The record the game was opened from: its date, comment, other
+    // properties and variations stay, and its result while the game is the
+    // one it records.
+    const SgfRecord* source = nullptr;
 };
 
 SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info);
@@ -37,12 +41,21 @@ struct RecordedGame {
     std::string blackName;
     std::string whiteName;
     std::string result;
+    SgfRecord source;  // the record as read
 };
 
 // False with a reason in Korean when the text is no record of a 19 x 19
 // five-in-a-row game, or puts a stone where there is one already. g_board
 // is the same afterwards.
 bool ReadRecordedGame(std::string_view text, RecordedGame& game, std::string& error);
+
+// The source's result while the game has its set-up stones and moves, ""
+// once it has others: a result such as W+R holds only for the game it ends.
+std::string KeptResult(const CGame& game, const SgfRecord& source);
+
+// How a game ended, as the window says it: "흰돌 기권승" for
+// W+R, "비겼습니다" for 0.
+std::string ResultText(const std::string& result);
 
 // A crossing as the window labels it: the column letter from A at the
 // left, then the row number from 1 at the top ("J10").

@@ -37,11 +37,12 @@ constexpr const char* kTurnStatus = "%1 차례 · %2번째 수";
 constexpr const char* kWonStatus = "%1 승리 · %2수";
 constexpr const char* kWarStoppedStatus = "A.I War 그만둠 · %1수";
 constexpr const char* kDrawStatus = "비겼습니다 · %1수";
+constexpr const char* kKeptResultStatus = "%1 · %2수";
 constexpr const char* kLookOnlyNotice = "이어 둘 수 없는 기보";
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {
-    return QString::fromUtf8(nColour == CELL_BLACK ? "검은돌" : "흰돌");
+    return QString::fromUtf8(StoneColourName(nColour));
 }
 
 // The square a stone sprite covers in the board picture.
@@ -210,6 +211,10 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     m_recordResult = recorded.result;
     m_recordBlack = recorded.blackName;
     m_recordWhite = recorded.whiteName;
+    m_source = recorded.source;
+    // The game told the status pane of the new position before the record's
+    // result and names were known.
+    emit statusChanged();
     if (!m_ruleBreak.isEmpty()) {
         const std::string text = "이 기보는 이 게임의 규칙과 다릅니다.\n" + recorded.ruleBreak +
                                  ".\n살펴보고 다시볼 수는 있지만 이어서 둘 수는 없습니다.";
@@ -517,6 +522,9 @@ SgfRecord CDuvoView::GetRecord() const {
     } else {
         info.blackName = info.whiteName = kPersonName;
     }
+    if (!m_source.trees.empty()) {
+        info.source = &m_source;
+    }
     if (!m_ruleBreak.isEmpty()) {
         info.result = m_recordResult;
     } else if (!m_game.m_bPlaying && !m_bWarStopped && !m_bWarRunning) {
@@ -534,6 +542,15 @@ QString CDuvoView::GetStatusText() const {
     }
     if (!m_ruleBreak.isEmpty()) {
         return QString::fromUtf8(kLookStatus).arg(moves);
+    }
+    // Another program's record may have ended otherwise than by five: by
+    // time, forfeit or resignation.
+    if (!m_game.m_bPlaying) {
+        if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
+            return QString::fromUtf8(kKeptResultStatus)
+                .arg(QString::fromStdString(ResultText(kept)))
+                .arg(moves);
+        }
     }
     // A message box tells the end before the game has set it: the pane says
     // it at the same time.
@@ -592,6 +609,11 @@ QStringList CDuvoView::StatusTextSamples() const {
         samples << QString::fromUtf8(format).arg(BOARD_CELLS);
     }
     samples << QString::fromUtf8(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
+    if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
+        samples << QString::fromUtf8(kKeptResultStatus)
+                       .arg(QString::fromStdString(ResultText(kept)))
+                       .arg(BOARD_CELLS);
+    }
     return samples;
 }
 
@@ -657,6 +679,7 @@ void CDuvoView::OnBoardReset() {
     m_recordResult.clear();
     m_recordBlack.clear();
     m_recordWhite.clear();
+    m_source = SgfRecord{};
     m_flashed.clear();
     emit notice(QString());
 }

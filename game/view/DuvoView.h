@@ -199,6 +199,7 @@ private:
     std::string m_recordResult;
     std::string m_recordBlack;
     std::string m_recordWhite;
+    SgfRecord m_source;  // the record the game was opened from, if any
 
     std::vector<QPoint> m_flashed;
     QTimer m_flashTimer;

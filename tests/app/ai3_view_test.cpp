@@ -236,8 +236,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray saved = file.readAll();
-        QVERIFY2(saved.contains("PL[W]"), saved.constData());
-        QVERIFY(saved.contains("B[ff]"));
+        // The moves say that white, the computer, is to move.
+        QVERIFY2(saved.endsWith(";B[ff])\n"), saved.constData());
         // The save leaves the computer thinking.
         QVERIFY(Game().IsReplyPending());
 

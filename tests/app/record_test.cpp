@@ -236,7 +236,92 @@ private slots:
             << QByteArray("(;GM[4]SZ[19]AB[jj]AW[jj])") << "배치한 돌 J10";
         QTest::newRow("unterminated") << QByteArray("(;GM[4]SZ[19];B[jj") << "닫히지 않았습니다";
         QTest::newRow("a pass") << QByteArray("(;GM[4]SZ[19];B[jj];W[])") << "넘긴 수";
+        QTest::newRow("PL against the moves")
+            << QByteArray("(;GM[4]SZ[19]PL[W];B[jj];W[kk])") << "PL[W]가 수순과 어긋납니다";
+        QTest::newRow("unknown charset")
+            << QByteArray("(;GM[4]CA[X-NONE]PB[\xB1\xE6])") << "문자 집합 CA[X-NONE]";
     }
+    void resultOfARecordIsShownAndKept_data() {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("forfeit") << "B+F"
+                                 << "검은돌 반칙승 · 2수";
+        QTest::newRow("time") << "W+T"
+                              << "흰돌 시간승 · 2수";
+        QTest::newRow("resignation") << "W+R"
+                                     << "흰돌 기권승 · 2수";
+        QTest::newRow("a win without five") << "W+"
+                                            << "흰돌 승리 · 2수";
+        QTest::newRow("a draw") << "0"
+                                << "비겼습니다 · 2수";
+        QTest::newRow("unknown") << "?"
+                                 << "결과를 알 수 없습니다 · 2수";
+    }
+    void resultOfARecordIsShownAndKept() {
+        QFETCH(QString, result);
+        QFETCH(QString, status);
+        Start();
+        const QString path = Path("ended.sgf");
+        QVERIFY(WriteAll(path, "( ;GM[4] SZ[19]\nRE[" + result.toUtf8() + "] ;B[jj] ;W[kk] )"));
+        QVERIFY(m_app->OpenDocumentFile(path));
+        QCOMPARE(Game().m_bPlaying, 0);
+        QCOMPARE(Frame()->GetGameText(), status);
+        QCOMPARE(CutStatusTexts(*Frame()), QStringList());
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        SgfRecord saved;
+        std::string error;
+        QVERIFY(ParseSgf(ReadAll(path).toStdString(), saved, error));
+        QCOMPARE(QString::fromStdString(saved.result), result);
+
+        // A take-back makes it another game, which the result no longer ends.
+        Frame()->Action(ID_GAME_UNDO)->trigger();
+        Play({{3, 3}});
+        QCOMPARE(Game().m_nMoves, 1);
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(ParseSgf(ReadAll(path).toStdString(), saved, error));
+        QCOMPARE(saved.result, std::string());
+        QCOMPARE(saved.moves.size(), size_t(1));
+    }
+
+    void recordOfAnotherProgramSavesBack() {
+        // In EUC-KR, with comments, a property this game does not know and a
+        // variation.
+        Start();
+        const QString path = Path("other.sgf");
+        const QByteArray content(
+            "(;FF[4]GM[4]SZ[19]CA[EUC-KR]AP[Other:2]PB[\xC8\xAB\xB1\xE6\xB5\xBF]DT[2024-05-06]"
+            "RE[W+R]XX[keep];B[jj]C[\xB9\xD9\xB5\xCF](;W[kk];B[ll])(;W[ll]C[try]))");
+        QVERIFY(WriteAll(path, content));
+        QVERIFY(m_app->OpenDocumentFile(path));
+        QVERIFY(m_hooks->messages.empty());
+        QCOMPARE(Game().m_nMoves, 3);
+        QCOMPARE(Frame()->GetGameText(), QString("흰돌 기권승 · 3수"));
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        const QString saved = QString::fromUtf8(ReadAll(path));
+        QVERIFY2(saved.startsWith(QString("(;FF[4]GM[4]SZ[19]CA[UTF-8]AP[Duvo:")),
+                 qPrintable(saved));
+        QCOMPARE(saved.count(QString("CA[")), 1);
+        for (const char* kept : {"PB[홍길동]", "DT[2024-05-06]", "RE[W+R]", "XX[keep]",
+                                 ";B[jj]C[바둑](;W[kk];B[ll])(;W[ll]C[try]))"}) {
+            QVERIFY2(saved.contains(QString::fromUtf8(kept)), kept);
+        }
+
+        // Played on from the first move: the game's line first, the record's
+        // after it.
+        Frame()->Action(ID_GAME_UNDO)->trigger();
+        QCOMPARE(Game().m_nMoves, 1);
+        Play({{12, 12}});
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        const QString again = QString::fromUtf8(ReadAll(path));
+        QVERIFY2(
+            again.contains(QString::fromUtf8(";B[jj]C[바둑](;W[mm])(;W[kk];B[ll])(;W[ll]C[try]))")),
+            qPrintable(again));
+        QVERIFY(!again.contains(QString("RE[")));
+        QVERIFY(m_app->OpenDocumentFile(path));
+        QCOMPARE(Game().m_nMoves, 2);
+        QCOMPARE(GetCell(12, 12), int(CELL_WHITE));
+    }
+
     void refusedFileLeavesTheGame() {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
