@@ -788,6 +788,21 @@ bool WrittenFromFields(const std::string& id) {
                        [&](const char* own) { return id == own; });
 }
 
+// A node that can stand on the main line as it is: nothing the reader
+// refuses there (set-up stones, a PL, more than one move).
+bool Plain(const SgfNode& node) {
+    size_t moves = 0;
+    for (const SgfProperty& p : node.properties) {
+        if (p.id == "AB" || p.id == "AW" || p.id == "AE" || p.id == "PL") {
+            return false;
+        }
+        if (ColourOfMove(p.id) != CELL_EMPTY) {
+            moves += p.values.size();
+        }
+    }
+    return moves <= 1;
+}
+
 // Makes the moves the main line of tree. Where they leave the line, the rest
 // of it goes on as the second variation; where they take up a variation, it
 // comes first. What the main line holds after the last move is cut off, so
@@ -795,11 +810,15 @@ bool WrittenFromFields(const std::string& id) {
 void PlayInto(SgfTree& top, const std::vector<SgfMove>& moves) {
     SgfTree* t = &top;
     size_t i = 0;  // t->nodes[i]: the last node of the line so far
+    // Ahead lies the main line as read, which the reader has checked; in a
+    // variation that the game takes up only plain nodes are taken.
+    bool checked = true;
+    const auto usable = [&](const SgfNode& node) { return checked || Plain(node); };
     for (const SgfMove& move : moves) {
         for (;;) {
             if (i + 1 < t->nodes.size()) {
                 const SgfNode& next = t->nodes[i + 1];
-                if (IsMove(next, move) || !HasMove(next)) {
+                if (usable(next) && (IsMove(next, move) || !HasMove(next))) {
                     ++i;
                     if (IsMove(next, move)) {
                         break;
@@ -821,20 +840,23 @@ void PlayInto(SgfTree& top, const std::vector<SgfMove>& moves) {
                 break;
             }
             const SgfNode& main = variations.front().nodes.front();
-            if (!IsMove(main, move) && !HasMove(main)) {
+            const bool mainUsable = usable(main);
+            if (mainUsable && !IsMove(main, move) && !HasMove(main)) {
                 t = &variations.front();
                 i = 0;
                 continue;
             }
-            if (!IsMove(main, move)) {
+            if (!mainUsable || !IsMove(main, move)) {
                 const auto found =
-                    std::find_if(variations.begin() + 1, variations.end(),
-                                 [&](const SgfTree& v) { return IsMove(v.nodes.front(), move); });
+                    std::find_if(variations.begin() + 1, variations.end(), [&](const SgfTree& v) {
+                        return Plain(v.nodes.front()) && IsMove(v.nodes.front(), move);
+                    });
                 if (found != variations.end()) {
                     std::rotate(variations.begin(), found, found + 1);
                 } else {
                     variations.insert(variations.begin(), SgfTree{{MoveNode(move)}, {}});
                 }
+                checked = false;
             }
             t = &variations.front();
             i = 0;
@@ -843,7 +865,7 @@ void PlayInto(SgfTree& top, const std::vector<SgfMove>& moves) {
     }
     for (;;) {
         if (i + 1 < t->nodes.size()) {
-            if (HasMove(t->nodes[i + 1])) {
+            if (HasMove(t->nodes[i + 1]) || !usable(t->nodes[i + 1])) {
                 t->nodes.resize(i + 1);
                 t->variations.clear();
                 return;
@@ -854,7 +876,8 @@ void PlayInto(SgfTree& top, const std::vector<SgfMove>& moves) {
         if (t->variations.empty()) {
             return;
         }
-        if (HasMove(t->variations.front().nodes.front())) {
+        const SgfNode& first = t->variations.front().nodes.front();
+        if (HasMove(first) || !usable(first)) {
             t->variations.clear();
             return;
         }
