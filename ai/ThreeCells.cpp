@@ -1,6 +1,7 @@
 #include "ai/ThreeCells.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ai/LineTables.h"
@@ -32,29 +33,37 @@ int CThreeCells::Count(int nColour) {
     } else if (std::memcmp(m_board, g_board, BOARD_CELLS) != 0) {
         int changed[kMaxFollowed];
         int nChanged = 0;
-        for (int c = 0; c < BOARD_CELLS; ++c) {
-            if (m_board[c] == g_board[c]) {
-                continue;
+        // Eight cells at a time; only a word that differs is looked into.
+        for (int c = 0; c < BOARD_CELLS && nChanged >= 0; c += 8) {
+            uint64_t was = 0;
+            uint64_t now = 1;
+            if (c + 8 <= BOARD_CELLS) {
+                std::memcpy(&was, m_board + c, 8);
+                std::memcpy(&now, g_board + c, 8);
             }
-            if (nChanged == kMaxFollowed) {
-                nChanged = -1;
-                break;
+            for (int i = 0; was != now && i < 8 && c + i < BOARD_CELLS; ++i) {
+                if (m_board[c + i] == g_board[c + i]) {
+                    continue;
+                }
+                if (nChanged == kMaxFollowed) {
+                    nChanged = -1;
+                    break;
+                }
+                changed[nChanged++] = c + i;
             }
-            changed[nChanged++] = c;
         }
         if (nChanged < 0) {
             Recount();
-        } else {
-            for (int i = 0; i < nChanged; ++i) {
-                Follow(changed[i], g_board[changed[i]]);
-            }
+        }
+        for (int i = 0; i < nChanged; ++i) {
+            Follow(changed[i], g_board[changed[i]]);
         }
     }
     return m_nThree[nColour == CELL_BLACK ? 1 : 0];
 }
 
 int32_t CThreeCells::ThreeSum(const uint8_t* cells, int nPad) const {
-    const int32_t* weights = GetLineTables().windowThree;
+    const int32_t* weights = m_weights;
     int32_t nTotal = 0;
     const uint8_t* e = &cells[nPad];
     for (const Direction& d : kWindowDirections) {
@@ -67,6 +76,7 @@ int32_t CThreeCells::ThreeSum(const uint8_t* cells, int nPad) const {
 }
 
 void CThreeCells::Recount() {
+    m_weights = GetLineTables().windowThree;
     std::memcpy(m_board, g_board, BOARD_CELLS);
     for (int side = 0; side < 2; ++side) {
         uint8_t* cells = m_cell[side];
@@ -102,7 +112,7 @@ void CThreeCells::Follow(int nCell, unsigned char nNew) {
         }
         // The empty cells whose window along one line holds the cell: only
         // that window's term of their sum changes.
-        const int32_t* weights = GetLineTables().windowThree;
+        const int32_t* weights = m_weights;
         for (const Direction& d : kWindowDirections) {
             const int s = d.nColStep * kStride + d.nRowStep;
             for (int k = -4; k <= 4; ++k) {

@@ -30,6 +30,8 @@ private:
     int32_t ThreeSum(const uint8_t* cells, int nPad) const;
 
     bool m_bCounted = false;
+    // The window sums of the three rows, set at the first count.
+    const int32_t* m_weights = nullptr;
     // g_board as last counted, and the same normalized for white and for
     // black (NormalizeWindow's codes) inside a border of off-board cells.
     unsigned char m_board[BOARD_CELLS] = {};
