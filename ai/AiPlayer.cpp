@@ -7,6 +7,7 @@
 #include "ai/GapIndex.h"
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
+#include "ai/ThreeCells.h"
 #include "game/Board.h"
 #include "platform/Platform.h"
 
@@ -363,40 +364,11 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
     if (nColour != CELL_WHITE && nColour != CELL_BLACK) {
         return CRefAiPlayer1::HasDoubleThree(nColour);
     }
+    // The player's test of its trial stone and the game's test of the same
+    // stone, placed, meet one count that follows the board.
+    thread_local CThreeCells threeCells;
     m_bDoubleThreeMode = 1;
-    const LineTables& tables = GetLineTables();
-    const CWindowBoard board(nColour);
-    // Each three row needs a stone of the colour beside the cell, so only
-    // the empty neighbours of such stones are tested, each once.
-    bool bSeen[BOARD_CELLS] = {};
-    int n = 0;
-    const auto test = [&](int nCol, int nRow) {
-        const int nCell = CellIndex(nCol, nRow);
-        if (bSeen[nCell] || g_board[nCell] != CELL_EMPTY) {
-            return;
-        }
-        bSeen[nCell] = true;
-        if (board.LineSum(CWindowBoard::Pad(nCol, nRow), tables.windowThree) == kThreeWeight) {
-            ++n;
-        }
-    };
-    for (int c = 0; c < BOARD_SIZE && n <= 2; ++c) {
-        for (int r = 0; r < BOARD_SIZE && n <= 2; ++r) {
-            if (!tables.bThreeRowsNeedNeighbour) {
-                test(c, r);
-                continue;
-            }
-            if (!board.IsStone(CWindowBoard::Pad(c, r))) {
-                continue;
-            }
-            for (const Direction& d : kScanDirections) {
-                if (IsOnBoard(c + d.nColStep, r + d.nRowStep)) {
-                    test(c + d.nColStep, r + d.nRowStep);
-                }
-            }
-        }
-    }
-    if (n > 2) {
+    if (threeCells.Count(nColour) > 2) {
         return 1;
     }
     m_bDoubleThreeMode = 0;

@@ -113,13 +113,6 @@ LineTables BuildLineTables() {
     for (const WindowPattern* p = g_windowPatterns; p->cells[0] != -1; ++p) {
         tables.bRowsNeedStone = tables.bRowsNeedStone && RowHasStoneBesideCentre(*p);
     }
-    tables.bThreeRowsNeedNeighbour = true;
-    for (int r = kFirstThreeRow; r <= kLastThreeRow; ++r) {
-        const WindowPattern& row = g_windowPatterns[r];
-        tables.bThreeRowsNeedNeighbour =
-            tables.bThreeRowsNeedNeighbour &&
-            (row.cells[3] == WINDOW_STONE || row.cells[5] == WINDOW_STONE);
-    }
     return tables;
 }
 

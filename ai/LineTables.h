@@ -38,9 +38,6 @@ struct LineTables {
     // Every window row needs a stone of the tested colour, so a cell with
     // no such stone within four steps on its lines scores 0.
     bool bRowsNeedStone;
-    // Every three row needs a stone of the tested colour right beside the
-    // centre, so only neighbours of such stones can be three cells.
-    bool bThreeRowsNeedNeighbour;
 };
 
 const LineTables& GetLineTables();

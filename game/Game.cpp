@@ -171,12 +171,14 @@ int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
     SetCell(c, r, nColour);
     m_observer->OnStonePlaced(c, r, nColour);
 
-    if (HasFive(nColour)) {
+    if (MakesFive(c, r, nColour)) {
         Tell(nColour == CELL_WHITE ? GameMessage::WhiteWins : GameMessage::BlackWins);
         m_bPlaying = 0;
         m_observer->OnInvalidate();
         return 2;
     }
+    // The judge counts again only along the lines of the cells changed since
+    // the last test, as a rule the player's own test of this stone.
     CAiPlayer1 judge(c, r, CELL_WHITE);
     if (judge.HasDoubleThree(nColour)) {
         Tell(GameMessage::DoubleThree);
@@ -188,6 +190,41 @@ int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
 int CGame::HasFive(int nColour) {
     for (int x = 0; x < BOARD_SIZE; ++x) {
         for (int y = 0; y < BOARD_SIZE; ++y) {
+            if (GetCell(x, y) == nColour && IsExactFive(x, y, nColour)) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int CGame::MakesFive(int nCol, int nRow, int nColour) {
+    // HasFive's answer can change only where IsExactFive reads the stone:
+    // at the stone and at the cells up to five steps from it on its lines.
+    // Such a change needs a line of exactly five through the stone.
+    bool bExactRun = false;
+    for (int d = 4; d < 8 && !bExactRun; ++d) {
+        const int dc = kFiveDirections[d][0];
+        const int dr = kFiveDirections[d][1];
+        int n = 1;
+        for (int k = 1; k < 6 && GetCell(nCol + k * dc, nRow + k * dr) == nColour; ++k) {
+            ++n;
+        }
+        for (int k = 1; k < 6 && GetCell(nCol - k * dc, nRow - k * dr) == nColour; ++k) {
+            ++n;
+        }
+        bExactRun = n == 5;
+    }
+    if (!bExactRun) {
+        return 0;
+    }
+    if (IsExactFive(nCol, nRow, nColour)) {
+        return 1;
+    }
+    for (const auto& d : kFiveDirections) {
+        for (int k = 1; k <= 5; ++k) {
+            const int x = nCol + k * d[0];
+            const int y = nRow + k * d[1];
             if (GetCell(x, y) == nColour && IsExactFive(x, y, nColour)) {
                 return 1;
             }

@@ -183,6 +183,9 @@ public:
     // The stones of an exact five of nColour; empty when there is none.
     static std::vector<MoveRecord> FiveCells(int nColour);
     static int IsExactFive(int x, int y, int nColour);
+    // HasFive after a stone of nColour on (nCol, nRow), on a board where
+    // nColour had no five before it (so in every game that is on).
+    static int MakesFive(int nCol, int nRow, int nColour);
 
     // Asks the player of the settings for its reply to the current cell and
     // makes the reply the current cell; false when it had no move.

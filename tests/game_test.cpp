@@ -162,6 +162,63 @@ TEST_F(GameTest, ExactFiveWinsAndSixDoesNot) {
     }
 }
 
+// PlaceStone asks only the lines through the new stone, and must still see
+// what the whole-board test sees: a five missed from both its ends (each end
+// starts, in an earlier direction, five of a six) does not win.
+TEST_F(GameTest, AStoneWinsExactlyWhenTheWholeBoardTestSeesAFive) {
+    // Sixes down columns 5 and 9 (rows 5 to 10), or down column 5 only, and
+    // black's row 9 between them.
+    std::vector<Cell> bothEndsMasked = {{6, 9}, {8, 9}};
+    std::vector<Cell> oneEndMasked = {{6, 9}, {8, 9}, {9, 9}};
+    for (int r = 5; r <= 10; ++r) {
+        bothEndsMasked.push_back({5, r});
+        bothEndsMasked.push_back({9, r});
+        oneEndMasked.push_back({5, r});
+    }
+    struct Case {
+        const char* name;
+        std::vector<Cell> black;
+        std::vector<Cell> white;
+        Cell stone;
+        bool wins;
+    } cases[] = {
+        {"the middle stone of a row", {{3, 4}, {4, 4}, {6, 4}, {7, 4}}, {}, {5, 4}, true},
+        {"into the corner", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {}, {0, 0}, true},
+        {"along the right edge", {{18, 14}, {18, 15}, {18, 16}, {18, 17}}, {}, {18, 18}, true},
+        {"its other lines crowded",
+         {{3, 9}, {4, 9}, {6, 9}, {7, 9}, {5, 6}, {5, 7}, {5, 8}, {6, 8}, {7, 7}},
+         {{4, 8}, {4, 10}, {6, 10}, {5, 10}, {5, 5}},
+         {5, 9},
+         true},
+        {"a six", {{3, 4}, {4, 4}, {5, 4}, {7, 4}, {8, 4}}, {}, {6, 4}, false},
+        {"a five seen from neither end", bothEndsMasked, {}, {7, 9}, false},
+        {"a five seen from one end", oneEndMasked, {}, {7, 9}, true},
+        {"a five of white elsewhere, four of black",
+         {{3, 4}, {4, 4}, {6, 4}},
+         {{0, 18}, {1, 18}, {2, 18}, {3, 18}, {4, 18}},
+         {5, 4},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartTwoPlayer();
+        for (Cell s : c.black) {
+            SetCell(s.c, s.r, CELL_BLACK);
+        }
+        for (Cell s : c.white) {
+            SetCell(s.c, s.r, CELL_WHITE);
+        }
+        ASSERT_EQ(CGame::HasFive(CELL_BLACK), 0);
+        game.m_nCol = c.stone.c;
+        game.m_nRow = c.stone.r;
+        const int result = game.PlaceStone(c.stone.c, c.stone.r, CELL_BLACK);
+        EXPECT_EQ(result, c.wins ? 2 : 0);
+        if (GetCell(c.stone.c, c.stone.r) == CELL_BLACK) {
+            EXPECT_EQ(CGame::HasFive(CELL_BLACK), c.wins ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(GameTest, TwoPeopleAlternateAndIgnoredClicksChangeNothing) {
     StartTwoPlayer();
     EXPECT_TRUE(game.OnCellClicked(9, 9));

@@ -14,6 +14,7 @@
 
 #include "ai/AiPlayer.h"
 #include "ai/LineTables.h"
+#include "ai/ThreeCells.h"
 #include "ai/reference/RefAiPlayer.h"
 #include "ai/reference/RefAiWar.h"
 #include "ai/reference/RefPatterns.h"
@@ -724,6 +725,53 @@ TEST(AiTablesTest, WindowTablesMatchTheReferenceMatcher) {
         ref.m_bDoubleThreeMode = 1;
         ASSERT_EQ(tables.windowThree[code], ref.MatchWindow(window)) << "code " << code;
     }
+}
+
+// The three cells of both colours as the reference counts them.
+int RefThreeCells(int colour) {
+    CRefAiPlayer1 ref(0, 0, CELL_WHITE);
+    ref.m_bDoubleThreeMode = 1;
+    int n = 0;
+    for (int c = 0; c < BOARD_SIZE; ++c) {
+        for (int r = 0; r < BOARD_SIZE; ++r) {
+            n += GetCell(c, r) == CELL_EMPTY && ref.IsThreeCell(c, r, colour);
+        }
+    }
+    return n;
+}
+
+// The count that follows the board from one question to the next, through
+// stones put on, taken off and turned, one or several between two questions
+// (more than it follows cell by cell, too), at the edge and inside, and
+// odd codes: the reference's count after every step.
+TEST(AiThreeCellsTest, FollowedCountMatchesTheReferenceCount) {
+    CThreeCells count;
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        CDice dice(seed);
+        ClearBoard();
+        for (int step = 0; step < 150; ++step) {
+            const int nChanges = dice.Chance(80) ? 1 : 2 + dice.Below(12);
+            for (int i = 0; i < nChanges; ++i) {
+                // Inside a small square, so that lines form; the edge often.
+                const bool bEdge = dice.Chance(25);
+                const int c = bEdge ? (dice.Chance(50) ? 0 : BOARD_SIZE - 1) : 5 + dice.Below(9);
+                int r = 5 + dice.Below(9);
+                if (bEdge && dice.Chance(50)) {
+                    r = dice.Below(BOARD_SIZE);
+                }
+                const int code = dice.Chance(3)    ? 7
+                                 : dice.Chance(30) ? CELL_EMPTY
+                                                   : (dice.Chance(50) ? CELL_WHITE : CELL_BLACK);
+                SetCell(c, r, code);
+            }
+            for (const int colour : {CELL_WHITE, CELL_BLACK}) {
+                ASSERT_EQ(count.Count(colour), RefThreeCells(colour))
+                    << "seed " << seed << ", step " << step << ", colour " << colour << "\n"
+                    << BoardText(Snapshot());
+            }
+        }
+    }
+    ClearBoard();
 }
 
 // Every A.I War, stone by stone, refusal by refusal, to its result: one test

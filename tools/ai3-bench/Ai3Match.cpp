@@ -4,11 +4,14 @@
 // every stone.
 #include <CLI/CLI.hpp>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -229,17 +232,259 @@ struct PipeRecord {
     size_t lineSize;
 };
 
-// Blocks until every byte has come; false at the end of the stream first.
-bool ReadAll(int fd, char* out, size_t size) {
-    while (size > 0) {
-        const ssize_t n = read(fd, out, size);
-        if (n <= 0) {
-            return false;
-        }
-        out += n;
-        size -= static_cast<size_t>(n);
+// What the command line asks for beyond the settings of a game.
+struct RunOptions {
+    Settings settings;
+    std::string opponents = "ai1,ai2,self";
+    int jobs = 6;
+    int selfPercent = 50;
+    std::string without;
+    std::string selfWithout;
+    std::string recordFile;
+    std::string only;
+    std::vector<int> firstReply;
+    bool everyCell = false;
+};
+
+// What the workers have sent: the outcomes summed by opponent and colour
+// (index CELL_*), each game's --record line in the order of the jobs.
+struct Results {
+    Outcome table[3][3];
+    std::vector<std::string> lines;
+    size_t games = 0;
+    bool complete = true;
+};
+
+void AddGameOptions(CLI::App& app, RunOptions& run) {
+    Settings& settings = run.settings;
+    app.add_option("--nodes", settings.limits.nodes, "node budget of a move (0: none)");
+    app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
+    app.add_option("--depth", settings.limits.depth,
+                   "last iteration of the tree search (0: until a budget stops it)");
+    app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
+        ->transform(
+            [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
+    app.add_option("--opponents", run.opponents, "comma list of ai1, ai2, self");
+    app.add_option("--self-percent", run.selfPercent, "budget of the self opponent, in percent");
+    std::vector<std::string> techniques;
+    for (const Technique& t : kTechniques) {
+        techniques.emplace_back(t.name);
     }
-    return true;
+    app.add_option("--without", run.without, "play A.I 3 without a technique")
+        ->check(CLI::IsMember(techniques));
+    app.add_option("--self-without", run.selfWithout, "the self opponent without a technique")
+        ->check(CLI::IsMember(techniques));
+    app.add_option("--first-reply", run.firstReply,
+                   "A.I 3's first stone as white at DX,DY (across, down) from the opening stone")
+        ->delimiter(',')
+        ->expected(2)
+        ->check(CLI::Range(-(BOARD_SIZE - 1), BOARD_SIZE - 1));
+}
+
+void AddRunOptions(CLI::App& app, RunOptions& run) {
+    app.add_option("--jobs", run.jobs, "games played at once, in separate processes")
+        ->check(CLI::Range(1, 8));
+    app.add_flag("--verbose", run.settings.verbose, "one line per game");
+    app.add_option("--record", run.recordFile,
+                   "write every game, its result and stones, one line each, to the file");
+    CLI::Option* onlyOption = app.add_option(
+        "--only", run.only,
+        "one opening cell C,R, with every stone and A.I 3's score, depth and nodes printed");
+    app.add_option("--review", run.settings.reviewNodes,
+                   "with --only, each position of A.I 3 searched again at this many nodes")
+        ->check(CLI::PositiveNumber)
+        ->needs(onlyOption);
+    app.add_flag("--all-openings", run.everyCell,
+                 "every cell of the board as the opening, not only 4..12, for a wider measure");
+}
+
+// The settings that follow from the options once they are read.
+void DeriveSettings(RunOptions& run) {
+    Settings& settings = run.settings;
+    settings.trace = !run.only.empty();
+    if (settings.trace) {
+        // Traces of games played at once would interleave line by line.
+        run.jobs = 1;
+    }
+    settings.record = !run.recordFile.empty();
+    if (!run.firstReply.empty()) {
+        settings.firstReply = std::array<int, 2>{run.firstReply[0], run.firstReply[1]};
+    }
+    settings.options = Without(run.without);
+    settings.opponentOptions = Without(run.selfWithout);
+    settings.opponentLimits = settings.limits;
+    settings.opponentLimits.nodes = settings.limits.nodes * run.selfPercent / 100;
+    settings.opponentLimits.timeMs = settings.limits.timeMs * run.selfPercent / 100;
+}
+
+std::vector<Job> JobsOf(const RunOptions& run) {
+    std::vector<Job> all;
+    const int first = run.everyCell ? 0 : CGame::kOpeningFirst;
+    const int last = run.everyCell ? BOARD_SIZE - 1 : CGame::kOpeningLast;
+    for (int opponent = 0; opponent < 3; ++opponent) {
+        if (run.opponents.find(kOpponentNames[opponent]) == std::string::npos) {
+            continue;
+        }
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            for (int col = first; col <= last; ++col) {
+                for (int row = first; row <= last; ++row) {
+                    if (run.only.empty() ||
+                        run.only == std::to_string(col) + "," + std::to_string(row)) {
+                        all.push_back({opponent, col, row, colour});
+                    }
+                }
+            }
+        }
+    }
+    return all;
+}
+
+// A worker plays every jobs-th game from its first and sends each down fd.
+[[noreturn]] void RunWorker(int fd, size_t first, size_t step, const std::vector<Job>& all,
+                            const Settings& settings) {
+    for (size_t i = first; i < all.size(); i += step) {
+        std::string line;
+        const Outcome o = Play(all[i], settings, settings.record ? &line : nullptr);
+        const PipeRecord record{i, o, line.size()};
+        if (!WriteAll(fd,
+                      std::string_view(reinterpret_cast<const char*>(&record), sizeof record)) ||
+            !WriteAll(fd, line)) {
+            _exit(1);
+        }
+    }
+    _exit(0);
+}
+
+// The messages that have come whole at the front of pending, taken off it.
+void TakeMessages(std::string& pending, const std::vector<Job>& all, Results& results) {
+    size_t used = 0;
+    PipeRecord record;
+    while (pending.size() - used >= sizeof record) {
+        std::memcpy(&record, pending.data() + used, sizeof record);
+        if (record.index >= all.size()) {
+            results.complete = false;
+            used = pending.size();
+            break;
+        }
+        if (pending.size() - used - sizeof record < record.lineSize) {
+            break;
+        }
+        const Job& job = all[record.index];
+        Add(results.table[job.opponent][job.colour], record.outcome);
+        results.lines[record.index].assign(pending, used + sizeof record, record.lineSize);
+        ++results.games;
+        used += sizeof record + record.lineSize;
+    }
+    pending.erase(0, used);
+}
+
+// Reads the workers' pipes as their bytes come, so that no worker waits on
+// a full pipe while another is read, until every pipe has ended.
+void Collect(const std::vector<int>& fds, const std::vector<Job>& all, Results& results) {
+    std::vector<pollfd> polls;
+    for (int fd : fds) {
+        polls.push_back({fd, POLLIN, 0});
+    }
+    std::vector<std::string> pending(fds.size());
+    std::vector<char> buffer(size_t{1} << 16);
+    for (size_t open = fds.size(); open > 0;) {
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            results.complete = false;
+            break;
+        }
+        for (size_t w = 0; w < polls.size(); ++w) {
+            if (polls[w].fd < 0 || polls[w].revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(polls[w].fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n > 0) {
+                pending[w].append(buffer.data(), static_cast<size_t>(n));
+                TakeMessages(pending[w], all, results);
+                continue;
+            }
+            // The end of the pipe: a message cut off means the worker stopped.
+            results.complete = results.complete && n == 0 && pending[w].empty();
+            polls[w].fd = -1;
+            --open;
+        }
+    }
+}
+
+// Plays the jobs in worker processes (g_board is one per process) and
+// gathers what they send.
+Results PlayInWorkers(const std::vector<Job>& all, const Settings& settings, int jobs) {
+    Results results;
+    results.lines.resize(all.size());
+    std::vector<int> fds;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < jobs; ++w) {
+        int pair[2];
+        if (pipe(pair) != 0) {
+            results.complete = false;
+            break;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pair[0]);
+            for (int fd : fds) {
+                close(fd);
+            }
+            RunWorker(pair[1], static_cast<size_t>(w), static_cast<size_t>(jobs), all, settings);
+        }
+        close(pair[1]);
+        if (pid < 0) {
+            close(pair[0]);
+            results.complete = false;
+            break;
+        }
+        fds.push_back(pair[0]);
+        pids.push_back(pid);
+    }
+    Collect(fds, all, results);
+    for (int fd : fds) {
+        close(fd);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        results.complete = results.complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    results.complete = results.complete && results.games == all.size();
+    return results;
+}
+
+void PrintTable(const Settings& settings, const std::string& without, const Results& results) {
+    const std::string depth =
+        settings.limits.depth > 0 ? ", depth " + std::to_string(settings.limits.depth) : "";
+    std::printf("A.I 3 at %lld nodes, %d ms a move%s%s%s\n",
+                static_cast<long long>(settings.limits.nodes), settings.limits.timeMs,
+                depth.c_str(), without.empty() ? "" : ", without ", without.c_str());
+    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s %6s %8s\n", "versus", "as", "wins",
+                "losses", "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s",
+                "depth", "threat %");
+    for (int opponent = 0; opponent < 3; ++opponent) {
+        for (int colour : {CELL_BLACK, CELL_WHITE}) {
+            const Outcome& o = results.table[opponent][colour];
+            if (o.wins + o.losses + o.draws + o.faults == 0) {
+                continue;
+            }
+            std::printf(
+                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
+                kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
+                o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
+                o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
+                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
+                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0,
+                o.nodes ? 100.0 * static_cast<double>(o.threatNodes) / static_cast<double>(o.nodes)
+                        : 0.0);
+        }
+    }
 }
 
 // The games in the order of the jobs, through a temporary file, so that a
@@ -274,163 +519,18 @@ bool WriteRecord(const std::string& name, const std::vector<std::string>& lines,
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     CLI::App app{"Plays A.I 3 against A.I 1, A.I 2 and itself from every opening cell 4..12."};
-    Settings settings;
-    settings.limits.timeMs = 0;
-    settings.limits.nodes = 100000;
-    settings.limits.hashBytes = size_t{16} << 20;
-    std::string opponents = "ai1,ai2,self";
-    int jobs = 6;
-    int selfPercent = 50;
-    std::string without;
-    std::string selfWithout;
-    app.add_option("--nodes", settings.limits.nodes, "node budget of a move (0: none)");
-    app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
-    app.add_option("--depth", settings.limits.depth,
-                   "last iteration of the tree search (0: until a budget stops it)");
-    app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
-        ->transform(
-            [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
-    app.add_option("--opponents", opponents, "comma list of ai1, ai2, self");
-    app.add_option("--self-percent", selfPercent, "budget of the self opponent, in percent");
-    std::vector<std::string> techniques;
-    for (const Technique& t : kTechniques) {
-        techniques.emplace_back(t.name);
-    }
-    app.add_option("--without", without, "play A.I 3 without a technique")
-        ->check(CLI::IsMember(techniques));
-    app.add_option("--self-without", selfWithout, "the self opponent without a technique")
-        ->check(CLI::IsMember(techniques));
-    app.add_option("--jobs", jobs, "games played at once, in separate processes")
-        ->check(CLI::Range(1, 8));
-    app.add_flag("--verbose", settings.verbose, "one line per game");
-    std::string recordFile;
-    app.add_option("--record", recordFile,
-                   "write every game, its result and stones, one line each, to the file");
-    std::string only;
-    CLI::Option* onlyOption = app.add_option(
-        "--only", only,
-        "one opening cell C,R, with every stone and A.I 3's score, depth and nodes printed");
-    app.add_option("--review", settings.reviewNodes,
-                   "with --only, each position of A.I 3 searched again at this many nodes")
-        ->check(CLI::PositiveNumber)
-        ->needs(onlyOption);
-    std::vector<int> firstReply;
-    app.add_option("--first-reply", firstReply,
-                   "A.I 3's first stone as white at DX,DY (across, down) from the opening stone")
-        ->delimiter(',')
-        ->expected(2)
-        ->check(CLI::Range(-(BOARD_SIZE - 1), BOARD_SIZE - 1));
-    bool everyCell = false;
-    app.add_flag("--all-openings", everyCell,
-                 "every cell of the board as the opening, not only 4..12, for a wider measure");
+    RunOptions run;
+    run.settings.limits.timeMs = 0;
+    run.settings.limits.nodes = 100000;
+    run.settings.limits.hashBytes = size_t{16} << 20;
+    AddGameOptions(app, run);
+    AddRunOptions(app, run);
     CLI11_PARSE(app, argc, argv);
-    settings.trace = !only.empty();
-    if (settings.trace) {
-        // Traces of games played at once would interleave line by line.
-        jobs = 1;
-    }
-    settings.record = !recordFile.empty();
-    if (!firstReply.empty()) {
-        settings.firstReply = std::array<int, 2>{firstReply[0], firstReply[1]};
-    }
+    DeriveSettings(run);
 
-    settings.options = Without(without);
-    settings.opponentOptions = Without(selfWithout);
-    settings.opponentLimits = settings.limits;
-    settings.opponentLimits.nodes = settings.limits.nodes * selfPercent / 100;
-    settings.opponentLimits.timeMs = settings.limits.timeMs * selfPercent / 100;
-
-    std::vector<Job> all;
-    for (int opponent = 0; opponent < 3; ++opponent) {
-        if (opponents.find(kOpponentNames[opponent]) == std::string::npos) {
-            continue;
-        }
-        for (int colour : {CELL_BLACK, CELL_WHITE}) {
-            const int first = everyCell ? 0 : CGame::kOpeningFirst;
-            const int last = everyCell ? BOARD_SIZE - 1 : CGame::kOpeningLast;
-            for (int col = first; col <= last; ++col) {
-                for (int row = first; row <= last; ++row) {
-                    if (!only.empty() && only != std::to_string(col) + "," + std::to_string(row)) {
-                        continue;
-                    }
-                    all.push_back({opponent, col, row, colour});
-                }
-            }
-        }
-    }
-
-    // g_board is one per process, so each worker is a process of its own.
-    std::vector<int> pipes;
-    std::vector<pid_t> pids;
-    for (int w = 0; w < jobs; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return 1;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            for (size_t i = static_cast<size_t>(w); i < all.size();
-                 i += static_cast<size_t>(jobs)) {
-                std::string line;
-                const Outcome o = Play(all[i], settings, settings.record ? &line : nullptr);
-                const PipeRecord record{i, o, line.size()};
-                if (write(fds[1], &record, sizeof record) != sizeof record ||
-                    !WriteAll(fds[1], line)) {
-                    _exit(1);
-                }
-            }
-            _exit(0);
-        }
-        close(fds[1]);
-        pipes.push_back(fds[0]);
-        pids.push_back(pid);
-    }
-    Outcome table[3][3];  // opponent x colour (index CELL_*)
-    std::vector<std::string> lines(all.size());
-    bool complete = true;
-    for (int fd : pipes) {
-        PipeRecord record;
-        while (read(fd, &record, sizeof record) == sizeof record) {
-            const Job& job = all[record.index];
-            Add(table[job.opponent][job.colour], record.outcome);
-            std::string& line = lines[record.index];
-            line.resize(record.lineSize);
-            if (record.lineSize > 0 && !ReadAll(fd, line.data(), line.size())) {
-                complete = false;
-                break;
-            }
-        }
-        close(fd);
-    }
-    for (pid_t pid : pids) {
-        waitpid(pid, nullptr, 0);
-    }
-
-    const std::string depth =
-        settings.limits.depth > 0 ? ", depth " + std::to_string(settings.limits.depth) : "";
-    std::printf("A.I 3 at %lld nodes, %d ms a move%s%s%s\n",
-                static_cast<long long>(settings.limits.nodes), settings.limits.timeMs,
-                depth.c_str(), without.empty() ? "" : ", without ", without.c_str());
-    std::printf("%-6s %-6s %5s %6s %5s %6s %7s %6s %6s %8s %9s %6s %8s\n", "versus", "as", "wins",
-                "losses", "draws", "faults", "refused", "late", "max ms", "ms/move", "knodes/s",
-                "depth", "threat %");
-    for (int opponent = 0; opponent < 3; ++opponent) {
-        for (int colour : {CELL_BLACK, CELL_WHITE}) {
-            const Outcome& o = table[opponent][colour];
-            if (o.wins + o.losses + o.draws + o.faults == 0) {
-                continue;
-            }
-            std::printf(
-                "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
-                kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
-                o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
-                o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
-                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
-                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0,
-                o.nodes ? 100.0 * static_cast<double>(o.threatNodes) / static_cast<double>(o.nodes)
-                        : 0.0);
-        }
-    }
-    return settings.record && !WriteRecord(recordFile, lines, complete) ? 1 : 0;
+    const std::vector<Job> all = JobsOf(run);
+    const Results results = PlayInWorkers(all, run.settings, run.jobs);
+    PrintTable(run.settings, run.without, results);
+    return run.settings.record && !WriteRecord(run.recordFile, results.lines, results.complete) ? 1
+                                                                                                : 0;
 }
