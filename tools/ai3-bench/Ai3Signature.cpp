@@ -1,0 +1,139 @@
+#include "tools/ai3-bench/Ai3Signature.h"
+
+#include <string>
+#include <vector>
+
+#include "ai/Ai3Search.h"
+#include "tools/ai3-bench/FourLadder.h"
+#include "tools/common/Text.h"
+
+namespace {
+
+struct SignatureSearch {
+    const char* name;
+    // "b9,9 w10,10 ...": stones by colour and cell, the first `count` of
+    // them (0: all).
+    const char* stones;
+    int count;
+    int toMove;
+    int64_t nodes;
+    int depth = 0;  // 0: as far as the nodes reach
+    // A four ladder of this many steps for the side to move, besides the
+    // stones (0: none).
+    int ladderSteps = 0;
+    // Root moves the opponent answered with a refused stone before.
+    const char* avoid = "";
+    bool exactFive = true;
+};
+
+// The A.I Wars from 8,8, 6,10 and 11,5, as the benchmark takes its middle
+// games from them: the opening stone, then the game's stones.
+const char* const kWar8x8 =
+    "b8,8 b7,7 w6,6 b8,6 w9,5 b8,7 w8,9 b8,5 w8,4 b9,7 w10,7 b6,7 w5,7 b7,5 w10,8 b6,4 w5,3 b9,4 "
+    "w7,6 b10,6 w7,9 b11,5 w12,4 b6,8 w9,9 b6,9 w11,7 b8,10 w10,9 b11,9 w10,10 b10,11 w12,6 b13,5 "
+    "w7,8 b6,10 w6,11 b7,10 w5,10 b5,9 w4,10 b12,5 w14,5 b7,11 w8,12 b4,8 w3,7 b8,11 w5,8 b9,12 "
+    "w10,13 b9,11 w11,11 b12,12 w4,9 b3,8 w11,10 b7,12 w12,10";
+const char* const kWar6x10 =
+    "b6,10 b5,9 w4,8 b6,8 w7,7 b6,9 w6,11 b6,7 w6,6 b7,9 w8,9 b4,9 w3,9 b5,7 w8,10 b4,6 w3,5 b7,6 "
+    "w5,8 b8,8 w5,11 b9,7 w10,6 b4,10 w7,11 b4,11 w9,9 b6,12 w8,11 b9,11 w8,12 b8,13 w10,8 b11,7 "
+    "w5,10 b4,12 w4,13 b5,12 w3,12 b3,11 w2,12 b10,7";
+const char* const kWar11x5 =
+    "b11,5 b10,4 w9,3 b11,3 w12,2 b11,4 w11,6 b11,2 w11,1 b12,4 w13,4 b9,4 w8,4";
+
+// The benchmark's middle games (twelve stones into those A.I Wars), where
+// black has a threat of fours and threes to answer, for either side, later
+// stages with a threat to answer or a refusal that draws, and positions
+// where the root's own searches decide: openings, continuous fours, a
+// vetoed move and free-style fives. Fixed depths count nodes that follow
+// every weight of the move order.
+const SignatureSearch kSearches[] = {
+    {"opening-one-stone", "b9,9", 0, CELL_WHITE, 20000},
+    {"opening-three-stones", "b9,9 w10,10 b8,10", 0, CELL_WHITE, 20000},
+    {"war-8,8-12", kWar8x8, 13, CELL_BLACK, 40000},
+    {"war-8,8-12-white", kWar8x8, 13, CELL_WHITE, 40000},
+    {"war-6,10-12", kWar6x10, 13, CELL_BLACK, 40000},
+    {"war-11,5-12", kWar11x5, 13, CELL_BLACK, 40000},
+    {"war-11,5-13", kWar11x5, 14, CELL_WHITE, 40000},
+    {"war-8,8-10-depth-4", kWar8x8, 11, CELL_BLACK, 200000, 4},
+    {"war-6,10-10-depth-5", kWar6x10, 11, CELL_BLACK, 200000, 5},
+    {"war-8,8-19", kWar8x8, 20, CELL_WHITE, 40000},
+    {"war-8,8-37", kWar8x8, 38, CELL_WHITE, 40000},
+    {"war-6,10-41", kWar6x10, 42, CELL_WHITE, 40000},
+    {"war-8,8-58", kWar8x8, 59, CELL_BLACK, 40000},
+    {"ladder-4", "", 0, CELL_BLACK, 20000, 0, 4},
+    {"ladder-6-white", "", 0, CELL_WHITE, 20000, 0, 6},
+    {"ladder-10", "", 0, CELL_BLACK, 40000, 0, 10},
+    {"war-8,8-19-free-style", kWar8x8, 20, CELL_WHITE, 40000, 0, 0, "", false},
+    // White's 14,8 makes a four whose only block, black's 15,9, is refused:
+    // played again it draws, against black's five at its second stone.
+    {"vetoed-draw",
+     "b15,7 b15,8 b13,9 b14,9 b10,4 w11,5 w12,6 w13,7 w17,17 w1,17 w1,4 b2,4 b3,4 b4,4 w5,0 b5,1 "
+     "b5,2 b5,3 w1,14 b2,14 b3,14 b4,14 w5,10 b5,11 b5,12 b5,13",
+     0, CELL_WHITE, 40000, 0, 0, "w14,8"},
+};
+
+std::vector<Ai3Stone> ParseStones(const char* text) {
+    std::vector<Ai3Stone> stones;
+    const std::string all(text);
+    size_t i = 0;
+    while (i < all.size()) {
+        if (all[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const int colour = all[i] == 'b' ? CELL_BLACK : CELL_WHITE;
+        size_t used = 0;
+        const int col = std::stoi(all.substr(i + 1), &used);
+        i += 1 + used + 1;  // the comma
+        const int row = std::stoi(all.substr(i), &used);
+        i += used;
+        stones.push_back({col, row, colour});
+    }
+    return stones;
+}
+
+// The table's size decides which entries meet, so it is part of the fixed
+// setting; a fresh search for every position keeps them apart.
+constexpr size_t kHashBytes = size_t{4} << 20;
+
+std::string SearchLine(const SignatureSearch& s) {
+    std::vector<Ai3Stone> stones = ParseStones(s.stones);
+    if (s.count > 0 && static_cast<size_t>(s.count) < stones.size()) {
+        stones.resize(static_cast<size_t>(s.count));
+    }
+    if (s.ladderSteps > 0) {
+        const std::vector<Ai3Stone> ladder = FourLadder(s.ladderSteps, s.toMove);
+        stones.insert(stones.end(), ladder.begin(), ladder.end());
+    }
+    const Ai3Position position = Ai3Position::FromStones(stones, Ai3Rules{s.exactFive, true});
+    Ai3Limits limits;
+    limits.nodes = s.nodes;
+    limits.timeMs = 0;
+    limits.depth = s.depth;
+    limits.hashBytes = kHashBytes;
+    Ai3RootHints hints;
+    for (const Ai3Stone& cell : ParseStones(s.avoid)) {
+        hints.avoid.push_back(CellIndex(cell.col, cell.row));
+    }
+    CAi3Search search(kHashBytes);
+    const AiMove move = search.Search(position, s.toMove, limits, nullptr, hints);
+    const Ai3Info info = search.LastInfo();
+    return std::string(s.name) + " move " + std::to_string(move.nCol) + "," +
+           std::to_string(move.nRow) + " score " + std::to_string(info.score) + " depth " +
+           std::to_string(info.depth) + " nodes " + std::to_string(info.nodes) +
+           " threat-nodes " + std::to_string(info.threatNodes) + "\n";
+}
+
+}  // namespace
+
+std::string Ai3SignatureTranscript() {
+    std::string all;
+    for (const SignatureSearch& s : kSearches) {
+        all += SearchLine(s);
+    }
+    return all;
+}
+
+std::string Ai3Signature() {
+    return Fnv1aHex(Ai3SignatureTranscript());
+}
