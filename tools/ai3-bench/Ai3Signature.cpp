@@ -1,5 +1,6 @@
 #include "tools/ai3-bench/Ai3Signature.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,21 @@ struct SignatureSearch {
     int toMove;
     int64_t nodes;
     int depth = 0;  // 0: as far as the nodes reach
-    // A four ladder of this many steps for the side to move, besides the
-    // stones (0: none).
+    // A four ladder of this many steps for a colour, besides the stones (0:
+    // none).
     int ladderSteps = 0;
+    int ladderColour = CELL_BLACK;
     // Root moves the opponent answered with a refused stone before.
     const char* avoid = "";
     bool exactFive = true;
+    // When set, the stones are left out and the board is filled with black
+    // and white in pairs along every line, but for these cells.
+    const char* emptyCells = nullptr;
 };
 
-// The A.I Wars from 8,8, 6,10 and 11,5, as the benchmark takes its middle
-// games from them: the opening stone, then the game's stones.
+// The A.I Wars from 8,8, 6,10 and 11,5, where the benchmark takes its
+// middle games: the opening stone, then the game's stones. They are written
+// out so that only A.I 3 decides the signature, not the players of the wars.
 const char* const kWar8x8 =
     "b8,8 b7,7 w6,6 b8,6 w9,5 b8,7 w8,9 b8,5 w8,4 b9,7 w10,7 b6,7 w5,7 b7,5 w10,8 b6,4 w5,3 b9,4 "
     "w7,6 b10,6 w7,9 b11,5 w12,4 b6,8 w9,9 b6,9 w11,7 b8,10 w10,9 b11,9 w10,10 b10,11 w12,6 b13,5 "
@@ -40,12 +46,14 @@ const char* const kWar6x10 =
 const char* const kWar11x5 =
     "b11,5 b10,4 w9,3 b11,3 w12,2 b11,4 w11,6 b11,2 w11,1 b12,4 w13,4 b9,4 w8,4";
 
-// The benchmark's middle games (twelve stones into those A.I Wars), where
-// black has a threat of fours and threes to answer, for either side, later
-// stages with a threat to answer or a refusal that draws, and positions
-// where the root's own searches decide: openings, continuous fours, a
-// vetoed move and free-style fives. Fixed depths count nodes that follow
-// every weight of the move order.
+// "war-C,R-N": the A.I War from C,R after N stones. The benchmark's middle
+// games (N = 12), where black has a threat of fours and threes to answer,
+// for either side; earlier and later stages, with a threat to answer or a
+// refusal that draws; and positions where the root's own searches or rare
+// paths decide: openings, continuous fours for and against the side to
+// move, a five, refused blocks, a vetoed move, free-style fives and a board
+// so full that the iterations reach the deepest. Fixed depths count nodes
+// that follow every weight of the move order.
 const SignatureSearch kSearches[] = {
     {"opening-one-stone", "b9,9", 0, CELL_WHITE, 20000},
     {"opening-three-stones", "b9,9 w10,10 b8,10", 0, CELL_WHITE, 20000},
@@ -53,7 +61,7 @@ const SignatureSearch kSearches[] = {
     {"war-8,8-12-white", kWar8x8, 13, CELL_WHITE, 40000},
     {"war-6,10-12", kWar6x10, 13, CELL_BLACK, 40000},
     {"war-11,5-12", kWar11x5, 13, CELL_BLACK, 40000},
-    {"war-11,5-13", kWar11x5, 14, CELL_WHITE, 40000},
+    {"war-11,5-3", kWar11x5, 4, CELL_WHITE, 40000},
     {"war-8,8-10-depth-4", kWar8x8, 11, CELL_BLACK, 200000, 4},
     {"war-6,10-10-depth-5", kWar6x10, 11, CELL_BLACK, 200000, 5},
     {"war-8,8-19", kWar8x8, 20, CELL_WHITE, 40000},
@@ -61,15 +69,26 @@ const SignatureSearch kSearches[] = {
     {"war-6,10-41", kWar6x10, 42, CELL_WHITE, 40000},
     {"war-8,8-58", kWar8x8, 59, CELL_BLACK, 40000},
     {"ladder-4", "", 0, CELL_BLACK, 20000, 0, 4},
-    {"ladder-6-white", "", 0, CELL_WHITE, 20000, 0, 6},
+    {"ladder-6-white", "", 0, CELL_WHITE, 20000, 0, 6, CELL_WHITE},
     {"ladder-10", "", 0, CELL_BLACK, 40000, 0, 10},
-    {"war-8,8-19-free-style", kWar8x8, 20, CELL_WHITE, 40000, 0, 0, "", false},
+    {"ladder-10-to-answer", "", 0, CELL_WHITE, 40000, 0, 10},
+    {"five-in-one", "b5,9 b6,9 b7,9 b8,9 w4,9 w10,10 w11,11 w12,13", 0, CELL_BLACK, 20000},
+    // Black's 9,9 makes two open threes, and the game refuses it: here it is
+    // black's only block of white's four, and then the only block of the
+    // four white's 8,8 would make.
+    {"only-block-refused", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w8,8 w3,15 w15,3", 0,
+     CELL_BLACK, 20000},
+    {"next-block-refused", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w3,15 w15,3", 0, CELL_BLACK,
+     20000},
+    {"war-8,8-19-free-style", kWar8x8, 20, CELL_WHITE, 40000, 0, 0, CELL_BLACK, "", false},
     // White's 14,8 makes a four whose only block, black's 15,9, is refused:
     // played again it draws, against black's five at its second stone.
     {"vetoed-draw",
      "b15,7 b15,8 b13,9 b14,9 b10,4 w11,5 w12,6 w13,7 w17,17 w1,17 w1,4 b2,4 b3,4 b4,4 w5,0 b5,1 "
      "b5,2 b5,3 w1,14 b2,14 b3,14 b4,14 w5,10 b5,11 b5,12 b5,13",
-     0, CELL_WHITE, 40000, 0, 0, "w14,8"},
+     0, CELL_WHITE, 40000, 0, 0, CELL_BLACK, "w14,8"},
+    {"nearly-full-board", "", 0, CELL_BLACK, 40000, 0, 0, CELL_BLACK, "", true,
+     "b4,7 b9,9 b9,10 b10,9 b12,3 b17,16"},
 };
 
 std::vector<Ai3Stone> ParseStones(const char* text) {
@@ -102,8 +121,22 @@ std::string SearchLine(const SignatureSearch& s) {
         stones.resize(static_cast<size_t>(s.count));
     }
     if (s.ladderSteps > 0) {
-        const std::vector<Ai3Stone> ladder = FourLadder(s.ladderSteps, s.toMove);
+        const std::vector<Ai3Stone> ladder = FourLadder(s.ladderSteps, s.ladderColour);
         stones.insert(stones.end(), ladder.begin(), ladder.end());
+    }
+    if (s.emptyCells != nullptr) {
+        stones.clear();
+        const std::vector<Ai3Stone> empty = ParseStones(s.emptyCells);
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            for (int y = 0; y < BOARD_SIZE; ++y) {
+                const bool left =
+                    std::any_of(empty.begin(), empty.end(),
+                                [x, y](const Ai3Stone& e) { return e.col == x && e.row == y; });
+                if (!left) {
+                    stones.push_back({x, y, (x + 2 * y) % 4 < 2 ? CELL_BLACK : CELL_WHITE});
+                }
+            }
+        }
     }
     const Ai3Position position = Ai3Position::FromStones(stones, Ai3Rules{s.exactFive, true});
     Ai3Limits limits;
@@ -120,8 +153,8 @@ std::string SearchLine(const SignatureSearch& s) {
     const Ai3Info info = search.LastInfo();
     return std::string(s.name) + " move " + std::to_string(move.nCol) + "," +
            std::to_string(move.nRow) + " score " + std::to_string(info.score) + " depth " +
-           std::to_string(info.depth) + " nodes " + std::to_string(info.nodes) +
-           " threat-nodes " + std::to_string(info.threatNodes) + "\n";
+           std::to_string(info.depth) + " nodes " + std::to_string(info.nodes) + " threat-nodes " +
+           std::to_string(info.threatNodes) + "\n";
 }
 
 }  // namespace
