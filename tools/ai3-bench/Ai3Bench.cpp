@@ -1,13 +1,20 @@
 // Speed of "A.I 3": nodes per second in middle-game positions from A.I
 // Wars, the time to a fixed depth, and continuous-four wins.
+//
+// --signature prints the signature of A.I 3's answers to fixed positions at
+// fixed budgets that tests/data/ai3.signature keeps; --signature-lines
+// prints those answers one a line, to see which of them changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
+#include "tools/ai3-bench/Ai3Signature.h"
 #include "tools/ai3-bench/FourLadder.h"
 
 namespace {
@@ -88,4 +95,30 @@ BENCHMARK(BM_ContinuousFours)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--signature") == 0) {
+        std::printf("%s\n", Ai3Signature().c_str());
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--signature-lines") == 0) {
+        std::fputs(Ai3SignatureTranscript().c_str(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "duvo-ai3-bench --signature        the signature of A.I 3's answers to fixed\n"
+            "                                  positions at fixed node budgets\n"
+            "duvo-ai3-bench --signature-lines  those answers, one a line\n"
+            "A change that alters A.I 3's moves renews the kept signature and says so in\n"
+            "its message:\n"
+            "  build/bin/duvo-ai3-bench --signature > tests/data/ai3.signature\n"
+            "Any other arguments go to Google Benchmark:\n");
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

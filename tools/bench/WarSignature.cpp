@@ -1,9 +1,8 @@
 #include "WarSignature.h"
 
-#include <cstdio>
-
 #include "game/Board.h"
 #include "game/Game.h"
+#include "tools/common/Text.h"
 
 namespace {
 
@@ -58,12 +57,5 @@ std::string AllAiWarTranscripts() {
 }
 
 std::string AiWarSignature() {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : AllAiWarTranscripts()) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return Fnv1aHex(AllAiWarTranscripts());
 }

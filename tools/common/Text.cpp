@@ -1,5 +1,8 @@
 #include "tools/common/Text.h"
 
+#include <cstdint>
+#include <cstdio>
+
 std::string ToUpper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) {
@@ -50,4 +53,15 @@ std::string Printable(std::string_view text, std::size_t nMax) {
         shown += "...";
     }
     return shown;
+}
+
+std::string Fnv1aHex(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
 }

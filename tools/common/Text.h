@@ -20,3 +20,7 @@ bool StartsWithWord(std::string_view line, std::string_view upperWord);
 // Outside text fit to be repeated in a message: printable ASCII, other bytes
 // as '?', at most nMax of them and "..." when cut.
 std::string Printable(std::string_view text, std::size_t nMax);
+
+// FNV-1a (64 bits) of the text as 16 lower-case hex digits, for the
+// signatures the tree keeps of what the players play.
+std::string Fnv1aHex(std::string_view text);
