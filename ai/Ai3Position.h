@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 
 // The board of "A.I 3": its own copy of a position with the line patterns of
 // every empty cell kept up to date on make and unmake, so that the search

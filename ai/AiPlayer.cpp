@@ -8,8 +8,8 @@
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
 #include "ai/ThreeCells.h"
-#include "game/Board.h"
 #include "platform/Platform.h"
+#include "rules/Board.h"
 
 namespace {
 

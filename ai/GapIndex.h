@@ -5,7 +5,7 @@
 
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
-#include "game/Board.h"
+#include "rules/Board.h"
 
 // Every gap of the twenty line patterns on one position, as "A.I 2" sees it,
 // and what a single changed cell does to them.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 
 // The three cells of white and of black on g_board, as CAiPlayer1's
 // HasDoubleThree counts them, kept from one question to the next. A stone

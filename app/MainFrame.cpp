@@ -18,8 +18,8 @@
 
 #include "app/KeyLockState.h"
 #include "app/Resource.h"
-#include "game/view/DuvoDoc.h"
-#include "game/view/DuvoView.h"
+#include "app/view/DuvoDoc.h"
+#include "app/view/DuvoView.h"
 #include "platform/Platform.h"
 
 void InitAppResources() {

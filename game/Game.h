@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
 #include "game/Sgf.h"
+#include "rules/Board.h"
 
 // The computer players a person can choose, in the setup dialog's order.
 // "A.I 3" replies later: the game asks its observer for the stone (see

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <optional>
 
-#include "game/Board.h"
 #include "platform/DuvoVersion.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Board.h"
+#include "rules/Board.h"
 
 // Renju's forbidden stones of black, as tournaments judge them: a black
 // stone that makes an overline (six or more), two fours, or two threes is

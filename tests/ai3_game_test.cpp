@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/Ai3MoveSource.h"
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
 
 namespace {
 

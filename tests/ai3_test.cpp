@@ -11,8 +11,8 @@
 #include "ai/Ai3Position.h"
 #include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
 #include "tools/ai3-bench/FourLadder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ai/AiPlayer.h"
 #include "ai/Patterns.h"
-#include "game/Board.h"
+#include "rules/Board.h"
 #include "support/RecordingHooks.h"
 
 namespace {

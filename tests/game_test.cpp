@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
 #include "game/Game.h"
 #include "platform/Random.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/Board.h"
 #include "game/Sgf.h"
+#include "rules/Board.h"
 #include "support/Process.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Board.h"
 #include "game/Sgf.h"
 #include "platform/DuvoVersion.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "ai/reference/RefPatterns.h"
-#include "game/Board.h"
 #include "platform/Platform.h"
 #include "recordtable/RecordTable.h"
+#include "rules/Board.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 #include "tools/brain/BrainProtocol.h"
 
 namespace {

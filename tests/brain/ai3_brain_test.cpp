@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/Ai3Position.h"
-#include "game/Board.h"
+#include "rules/Board.h"
 #include "tools/brain/BrainProtocol.h"
 
 namespace {

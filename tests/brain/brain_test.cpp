@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
 #include "platform/DuvoVersion.h"
+#include "rules/Board.h"
 #include "support/Process.h"
 
 namespace {

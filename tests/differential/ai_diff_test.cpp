@@ -16,11 +16,11 @@
 #include "ai/LineTables.h"
 #include "ai/ThreeCells.h"
 #include "ai/reference/RefAiPlayer.h"
-#include "ai/reference/RefAiWar.h"
 #include "ai/reference/RefPatterns.h"
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
 #include "support/RecordingHooks.h"
+#include "tools/bench/RefAiWar.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "game/Board.h"
+#include "app/view/DuvoDoc.h"
+#include "app/view/DuvoView.h"
 #include "game/Game.h"
-#include "game/view/DuvoDoc.h"
-#include "game/view/DuvoView.h"
 #include "platform/Random.h"
+#include "rules/Board.h"
 #include "support/RecordingHooks.h"
 
 namespace {

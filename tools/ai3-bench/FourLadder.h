@@ -5,7 +5,7 @@
 
 #include "ai/Ai3Position.h"
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
+#include "rules/Board.h"
 
 // A staircase of closed threes: each four's stone makes the next line's
 // three, the last line an open three, so only continuous fours win, one

@@ -10,9 +10,9 @@
 
 #include "ai/AiPlayer.h"
 #include "ai/reference/RefAiPlayer.h"
-#include "ai/reference/RefAiWar.h"
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
+#include "tools/bench/RefAiWar.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "WarSignature.h"
-#include "ai/reference/RefAiWar.h"
+#include "tools/bench/RefAiWar.h"
 
 [[gnu::noinline]] std::vector<std::string> PlayOneAiWar(bool bReference, int nCol, int nRow) {
     return bReference ? RefAiWar(nCol, nRow) : FastAiWar(nCol, nRow);

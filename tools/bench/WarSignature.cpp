@@ -1,7 +1,7 @@
 #include "WarSignature.h"
 
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
 #include "tools/common/Text.h"
 
 namespace {

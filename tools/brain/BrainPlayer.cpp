@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iterator>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 
 namespace {
 

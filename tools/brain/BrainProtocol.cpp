@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "ai/AiPlayer.h"
-#include "game/Board.h"
 #include "game/Game.h"
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
+#include "rules/Board.h"
 #include "tools/common/Text.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/Board.h"
 #include "game/Sgf.h"
+#include "rules/Board.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/MainFrame.h"
-#include "game/view/BoardGeometry.h"
-#include "game/view/DuvoDoc.h"
-#include "game/view/DuvoView.h"
+#include "app/view/BoardGeometry.h"
+#include "app/view/DuvoDoc.h"
+#include "app/view/DuvoView.h"
 #include "image/File.h"
 #include "platform/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "game/Board.h"
+#include "rules/Board.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "game/view/DuvoDoc.h"
+#include "app/view/DuvoDoc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/Resource.h"
-#include "game/view/GameSetupDlg.h"
+#include "app/view/GameSetupDlg.h"
 #include "image/File.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/view/Ai3Worker.h"
+#include "app/view/Ai3Worker.h"
 
 #include <QThread>
 

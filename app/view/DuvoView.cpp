@@ -1,4 +1,4 @@
-#include "game/view/DuvoView.h"
+#include "app/view/DuvoView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "app/QtDrawContext.h"
-#include "game/view/BoardGeometry.h"
-#include "game/view/DuvoDoc.h"
+#include "app/view/BoardGeometry.h"
+#include "app/view/DuvoDoc.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"

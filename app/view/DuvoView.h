@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/view/Ai3Worker.h"
 #include "game/Game.h"
 #include "game/GameRecord.h"
-#include "game/view/Ai3Worker.h"
 #include "image/DIB.h"
 
 class CDrawContext;

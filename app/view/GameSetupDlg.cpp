@@ -1,4 +1,4 @@
-#include "game/view/GameSetupDlg.h"
+#include "app/view/GameSetupDlg.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

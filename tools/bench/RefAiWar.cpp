@@ -1,10 +1,10 @@
-#include "ai/reference/RefAiWar.h"
+#include "tools/bench/RefAiWar.h"
 
 #include <set>
 
 #include "ai/reference/RefAiPlayer.h"
-#include "game/Board.h"
 #include "game/Game.h"
+#include "rules/Board.h"
 
 namespace {
 
