@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,16 +63,21 @@ inline const std::string& ScratchDir() {
 
 // Replaces the file's contents with the bytes.
 inline void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
         std::perror(path.c_str());
         std::abort();
     }
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) {
-        std::perror(path.c_str());
-        std::abort();
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n <= 0) {
+            std::perror(path.c_str());
+            std::abort();
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
     }
-    std::fclose(f);
+    close(fd);
 }
 
 // A file that exists only in memory, with a name that any open() takes, so

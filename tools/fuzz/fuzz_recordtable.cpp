@@ -93,7 +93,9 @@ void FillField(CRecordFile& table, int nField, COpStream& ops) {
 
 // What a caller sees of the table: the record count and the field texts.
 void Note(std::string& trace, CRecordFile& table, int result) {
-    trace += std::to_string(result) + "/" + std::to_string(table.GetRecordCount()) + ":";
+    char numbers[32];
+    const int n = std::snprintf(numbers, sizeof numbers, "%d/%u:", result, table.GetRecordCount());
+    trace.append(numbers, static_cast<size_t>(n));
     for (const char* text : table.m_fieldBuf) {
         trace += text;
         trace += '|';
@@ -114,6 +116,7 @@ void Walk(CRecordFile& table, std::string& trace) {
 // Runs the operations the stream picks and returns what the caller saw.
 std::string RunOps(CRecordFile& table, COpStream ops) {
     std::string trace;
+    trace.reserve(4096);
     char raw[64];
     for (int n = 0; n < kMaxOps && !ops.Empty(); ++n) {
         const unsigned op = ops.Next();
