@@ -56,8 +56,9 @@ inline void ExercisePicture(CDIB& dib) {
     dib.DrawSprite(0, -1, 19, 19, sprite.data());
 
     // Mapped to a few of the board's colours: the mapping walks every pixel
-    // and the colour table whatever the palette's size, where the search of
-    // 256 colours for each of the 256 entries was most of a run.
+    // and the whole colour table whatever the palette's size, and with all 256
+    // the nearest-colour search of each entry would be most of a run. The
+    // entries past the palette keep their colours.
     constexpr int kColours = 8;
     static const CPalette palette = CPalette::FromRgbTable(g_boardPalette, kColours);
     const unsigned char* table = dib.GetHeader() + kDibHeaderSize;

@@ -52,7 +52,10 @@ public:
 
 private:
     static const std::string& WorkDir() {
-        static const std::string dir = (StorePath(), ScratchDir() + "/work");
+        static const std::string dir = [] {
+            StorePath();  // which makes the folders
+            return ScratchDir() + "/work";
+        }();
         return dir;
     }
     char m_saved[PATH_MAX];
