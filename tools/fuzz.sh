@@ -9,12 +9,12 @@
 #       runs every target over its seed corpus plus RUNS (default 2000) new
 #       inputs and fails on the first report
 #
-# Targets: fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_sgf. The seeds live in
+# Targets: fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_brain3 fuzz_sgf. The seeds live in
 # tools/fuzz/corpus/TARGET; a crash worth keeping goes there as a regression.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DUVO_FUZZ_BUILD:-$root/build-fuzz}
-targets=(fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_sgf)
+targets=(fuzz_pcx fuzz_bmp fuzz_recordtable fuzz_brain fuzz_brain3 fuzz_sgf)
 
 usage() {
     # The comment at the top, up to the first line of code.
@@ -26,7 +26,7 @@ usage() {
 # every move is a whole search.
 max_len() {
     case "$1" in
-        fuzz_brain) echo 512 ;;
+        fuzz_brain | fuzz_brain3) echo 512 ;;
         fuzz_recordtable) echo 2048 ;;
         *) echo 4096 ;;
     esac

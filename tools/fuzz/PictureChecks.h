@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "image/DIB.h"
@@ -54,6 +55,29 @@ inline void ExercisePicture(CDIB& dib) {
     dib.DrawSprite(width - 19, height - 19, 19, 19, sprite.data());
     dib.DrawSprite(0, -1, 19, 19, sprite.data());
 
-    const CPalette palette = CPalette::FromRgbTable(g_boardPalette, 256);
+    // Mapped to a few of the board's colours: the mapping walks every pixel
+    // and the whole colour table whatever the palette's size, and with all 256
+    // the nearest-colour search of each entry would be most of a run. The
+    // entries past the palette keep their colours.
+    constexpr int kColours = 8;
+    static const CPalette palette = CPalette::FromRgbTable(g_boardPalette, kColours);
+    const unsigned char* table = dib.GetHeader() + kDibHeaderSize;
+    const std::vector<unsigned char> tableBefore(table, table + 4 * 256);
     FUZZ_CHECK(dib.MapToPalette(&palette) == 1);
+    table = dib.GetHeader() + kDibHeaderSize;
+    for (int i = 0; i < 256; ++i) {
+        const unsigned char* e = table + 4 * i;
+        if (i < kColours) {
+            const unsigned char* rgb = g_boardPalette + 3 * i;
+            FUZZ_CHECK(e[0] == rgb[2] && e[1] == rgb[1] && e[2] == rgb[0]);
+        } else {
+            FUZZ_CHECK(std::memcmp(e, &tableBefore[4 * static_cast<std::size_t>(i)], 4) == 0);
+        }
+    }
+    FUZZ_CHECK(CountColors(dib.GetHeader()) == 256);
+    const std::size_t used = static_cast<std::size_t>(dib.GetPitch()) * height;
+    const unsigned char* bits = dib.GetBits();
+    for (std::size_t i = 0; i < used; ++i) {
+        FUZZ_CHECK(bits[i] < kColours);
+    }
 }

@@ -1,4 +1,5 @@
-// BMP files read over the core's file class, and written back.
+// BMP files read over the core's file class, and written back. The files are
+// in memory: the class is the same, the disk is left out.
 #include <cstring>
 #include <vector>
 
@@ -9,18 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CSilentHooks hooks;
-    static const std::string path = ScratchDir() + "/input.bmp";
-    static const std::string copy = ScratchDir() + "/copy.bmp";
-    static const std::string inner = ScratchDir() + "/inner.bmp";
+    static CMemoryFile input;
+    static CMemoryFile copy;
+    static CMemoryFile inner;
 
-    WriteWholeFile(path, data, size);
+    input.Fill(data, size);
     CDIB dib;
     const std::vector<unsigned char> header(dib.GetHeader(), dib.GetHeader() + kDibHeaderBlockSize);
     const std::vector<unsigned char> bits(dib.GetBits(), dib.GetBits() + dib.GetBitsSize());
     int loaded = 0;
     {
         CFile file;
-        FUZZ_CHECK(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+        FUZZ_CHECK(file.Open(input.Path(), CFile::modeRead | CFile::shareDenyWrite));
         loaded = dib.ReadBMP(file);
     }
     FUZZ_CHECK(loaded == 0 || loaded == 1);
@@ -28,11 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes after a prefix, read from there, give the same answer:
     // a picture inside a larger file (an archive) is read alike.
     {
-        std::vector<uint8_t> shifted(3, 'x');
-        shifted.insert(shifted.end(), data, data + size);
-        WriteWholeFile(inner, shifted.data(), shifted.size());
+        inner.Fill(data, size, "xxx");
         CFile file;
-        FUZZ_CHECK(file.Open(inner.c_str(), CFile::modeRead));
+        FUZZ_CHECK(file.Open(inner.Path(), CFile::modeRead));
         file.Seek(3, CFile::begin);
         CDIB other;
         FUZZ_CHECK(other.ReadBMP(file) == loaded);
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int bitCount = dib.GetBitCount();
     {
         CFile out;
-        FUZZ_CHECK(out.Open(copy.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+        FUZZ_CHECK(out.Open(copy.Path(), CFile::modeCreate | CFile::modeReadWrite));
         FUZZ_CHECK(dib.WriteBMP(out) == 1);
         out.Seek(0, CFile::begin);
         CDIB back;

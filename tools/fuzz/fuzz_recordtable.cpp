@@ -29,22 +29,6 @@ public:
     std::size_t NodeCount() const { return m_nodes.size(); }
 };
 
-// Works in <scratch>/work so that ../data/Dol.dat is the scratch store, and
-// goes back afterwards so that libFuzzer's own files land where it expects.
-class CInWorkDir {
-public:
-    CInWorkDir() {
-        FUZZ_CHECK(getcwd(m_saved, sizeof m_saved) != nullptr);
-        FUZZ_CHECK(chdir((ScratchDir() + "/work").c_str()) == 0);
-    }
-    ~CInWorkDir() { FUZZ_CHECK(chdir(m_saved) == 0); }
-    CInWorkDir(const CInWorkDir&) = delete;
-    CInWorkDir& operator=(const CInWorkDir&) = delete;
-
-private:
-    char m_saved[PATH_MAX];
-};
-
 const std::string& StorePath() {
     static const std::string path = [] {
         mkdir((ScratchDir() + "/data").c_str(), 0700);
@@ -53,6 +37,29 @@ const std::string& StorePath() {
     }();
     return path;
 }
+
+// Works in <scratch>/work so that ../data/Dol.dat is the scratch store, and
+// goes back afterwards so that libFuzzer's own files land where it expects.
+class CInWorkDir {
+public:
+    CInWorkDir() {
+        FUZZ_CHECK(getcwd(m_saved, sizeof m_saved) != nullptr);
+        FUZZ_CHECK(chdir(WorkDir().c_str()) == 0);
+    }
+    ~CInWorkDir() { FUZZ_CHECK(chdir(m_saved) == 0); }
+    CInWorkDir(const CInWorkDir&) = delete;
+    CInWorkDir& operator=(const CInWorkDir&) = delete;
+
+private:
+    static const std::string& WorkDir() {
+        static const std::string dir = [] {
+            StorePath();  // which makes the folders
+            return ScratchDir() + "/work";
+        }();
+        return dir;
+    }
+    char m_saved[PATH_MAX];
+};
 
 // Bytes taken from the end of the input, then zeros.
 class COpStream {
@@ -89,7 +96,9 @@ void FillField(CRecordFile& table, int nField, COpStream& ops) {
 
 // What a caller sees of the table: the record count and the field texts.
 void Note(std::string& trace, CRecordFile& table, int result) {
-    trace += std::to_string(result) + "/" + std::to_string(table.GetRecordCount()) + ":";
+    char numbers[32];
+    const int n = std::snprintf(numbers, sizeof numbers, "%d/%u:", result, table.GetRecordCount());
+    trace.append(numbers, static_cast<size_t>(n));
     for (const char* text : table.m_fieldBuf) {
         trace += text;
         trace += '|';
@@ -110,6 +119,7 @@ void Walk(CRecordFile& table, std::string& trace) {
 // Runs the operations the stream picks and returns what the caller saw.
 std::string RunOps(CRecordFile& table, COpStream ops) {
     std::string trace;
+    trace.reserve(4096);
     char raw[64];
     for (int n = 0; n < kMaxOps && !ops.Empty(); ++n) {
         const unsigned op = ops.Next();
@@ -173,7 +183,6 @@ uint32_t Header(const unsigned char* p) {
 // The trace of the file store, or "" when it refused the store.
 std::string CheckFileStore(const uint8_t* data, size_t size) {
     WriteWholeFile(StorePath(), data, size);
-    CInWorkDir inWork;
     CCheckedFile table;
     table.Open(&g_dolSchema);
     const bool bOpen = table.Handle() >= 0;
@@ -211,7 +220,6 @@ std::string CheckImage(CRecordTable& table, const uint8_t* data, size_t size) {
 
 std::string CheckLoadedTable(const uint8_t* data, size_t size) {
     WriteWholeFile(StorePath(), data, size);
-    CInWorkDir inWork;
     CRecordTable table(&g_dolSchema, nullptr, 0, 1);
     FUZZ_CHECK(table.m_bOwnImage == 1 && table.m_pImage != nullptr);
     return CheckImage(table, data, size);
@@ -232,11 +240,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) {
         return 0;
     }
-    const std::string fileTrace = CheckFileStore(data, size);
-    const std::string loadedTrace = CheckLoadedTable(data, size);
-    // The same bytes and operations in a file or in memory look alike.
-    if (!fileTrace.empty()) {
-        FUZZ_CHECK(fileTrace == loadedTrace);
+    {
+        CInWorkDir inWork;
+        const std::string fileTrace = CheckFileStore(data, size);
+        const std::string loadedTrace = CheckLoadedTable(data, size);
+        // The same bytes and operations in a file or in memory look alike.
+        if (!fileTrace.empty()) {
+            FUZZ_CHECK(fileTrace == loadedTrace);
+        }
     }
     CheckAttachedTable(data, size);
     return 0;
