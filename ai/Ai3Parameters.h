@@ -63,6 +63,11 @@ inline constexpr int kTacticalScore = 1 << 21;
 
 // Fours the root's VCF may play. Set by hand (661bd38).
 inline constexpr int kRootVcfFours = 24;
+// The root's VCF first allows this many fours, then twice as many each time
+// up to kRootVcfFours: a short win is found before the long lines are tried,
+// and the misses cached on the way cut the next try (docs/strength.md,
+// 2027-01-03: a staircase won by six fours in 0.1 ms where 10 ms).
+inline constexpr int kRootVcfFirstFours = 2;
 // Threats deep the root looks for its VCT and for the opponent's, the same
 // for both (8324411; docs/strength.md, 2027-01-01).
 inline constexpr int kRootVctDepth = 4;

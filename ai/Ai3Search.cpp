@@ -737,8 +737,16 @@ int CAi3Search::ThreatWin(const Root& root, int colour) {
     int move = -1;
     if (m_options.vcf) {
         Phase(kRootVcfShare);
-        if (Vcf(colour, kRootVcfFours, 0, move) && found(move)) {
-            return move;
+        for (int fours = kRootVcfFirstFours; !m_abort; fours = std::min(2 * fours, kRootVcfFours)) {
+            if (Vcf(colour, fours, 0, move)) {
+                if (found(move)) {
+                    return move;
+                }
+                break;
+            }
+            if (fours == kRootVcfFours) {
+                break;
+            }
         }
     }
     if (m_options.vct) {

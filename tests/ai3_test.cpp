@@ -299,6 +299,26 @@ TEST_P(Ai3FourLadder, WinsByContinuousFours) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, Ai3FourLadder, ::testing::Values(2, 4, 6, 8, 10));
 
+// The root finds a long win by fours as fast as a short one: it tries
+// short lines of fours before long ones, where with every line open at once
+// the search spent its whole share in long lines that lead nowhere. The
+// node count stands for the time: 600 nodes for the staircase of 10 steps,
+// 150,000 with every line open at once.
+TEST(Ai3Search, FindsLongWinsByFoursInFewNodes) {
+    for (const int steps : {3, 6, 8, 10}) {
+        for (const int attacker : {CELL_BLACK, CELL_WHITE}) {
+            const Ai3Position position = Ai3Position::FromStones(FourLadder(steps, attacker));
+            CAi3Search search(size_t{1} << 20);
+            const AiMove move = search.Search(position, attacker, Nodes(1000000));
+            const Ai3Info info = search.LastInfo();
+            EXPECT_TRUE(info.threatWin) << steps << " steps, attacker " << attacker;
+            EXPECT_EQ(position.ThreatAt(CellIndex(move.nCol, move.nRow), attacker).fours, 1)
+                << steps << " steps, attacker " << attacker;
+            EXPECT_LE(info.nodes, 2000) << steps << " steps, attacker " << attacker;
+        }
+    }
+}
+
 struct RefusalCase {
     const char* name;
     const char* stones;

@@ -91,7 +91,13 @@ void BM_ContinuousFours(benchmark::State& state) {
     }
     state.counters["win"] = search.LastInfo().score >= kAi3WinBound;
 }
-BENCHMARK(BM_ContinuousFours)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinuousFours)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
