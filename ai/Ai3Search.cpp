@@ -527,7 +527,7 @@ int CAi3Search::SearchMove(const Move& move, int searched, int depth, int alpha,
 // and bound enough to stand for a search here.
 bool CAi3Search::Probe(const Entry& entry, uint64_t key, int depth, int alpha, int beta, int ply,
                        int& ttMove, int& score) const {
-    if (entry.key != key || entry.generation != m_generation) {
+    if (entry.key != key) {
         return false;
     }
     ttMove = entry.move;
@@ -537,8 +537,14 @@ bool CAi3Search::Probe(const Entry& entry, uint64_t key, int depth, int alpha, i
             (entry.flag == kUpper && score <= alpha));
 }
 
+// The table lives for the whole game: an entry gives way to one of the same
+// position, to a deeper one, or when an earlier move's search left it, so a
+// search starts from what the ones before it found.
 void CAi3Search::Store(Entry& entry, uint64_t key, const Node& node, int depth, int alphaIn,
                        int beta, int ply) const {
+    if (entry.key != key && entry.generation == m_generation && entry.depth > depth) {
+        return;
+    }
     const uint8_t flag = node.best >= beta ? kLower : node.best <= alphaIn ? kUpper : kExact;
     entry = {key,
              static_cast<int16_t>(ToTable(node.best, ply)),
@@ -602,7 +608,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     if (ply >= kMaxPly) {
         return Evaluate(colour);
     }
-    const uint64_t key = SideKey(colour);
+    const uint64_t key = SideKey(colour) ^ m_tableSalt;
     Entry& entry = m_table[key & m_mask];
     int ttMove = -1;
     int ttScore = 0;
@@ -633,6 +639,12 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     return node.best;
 }
 
+// A new key for every position at once: no entry stored so far matches, and
+// each gives way to the next store as one of an older search.
+void CAi3Search::ClearTable() {
+    ++m_tableEpoch;
+}
+
 void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits& limits,
                        const std::atomic<bool>* stop) {
     m_startNs = NowNs();
@@ -650,9 +662,15 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
     std::fill(m_vctCache.begin(), m_vctCache.end(), VctEntry{});
     if (++m_generation == 0) {
-        std::fill(m_table.begin(), m_table.end(), Entry{});
-        m_generation = 1;
+        m_generation = 1;  // 0 marks the empty entries
     }
+    // The evaluation and the refusals counted on depend on the side searched
+    // for and on the rules, so each keeps its own entries.
+    const Ai3Rules rules = position.Rules();
+    m_tableSalt = (colour == CELL_BLACK ? 0x3C6EF372FE94F82Bull : 0xA54FF53A5F1D36F1ull) ^
+                  (rules.exactFive ? 0x510E527FADE682D1ull : 0) ^
+                  (rules.refuseDoubleThree ? 0x9B05688C2B3E6C1Full : 0) ^
+                  m_tableEpoch * 0x9E3779B97F4A7C15ull;
 }
 
 // Sets the share of the budget the next phase may use.

@@ -56,6 +56,9 @@ public:
     AiMove Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
                   const std::atomic<bool>* stop = nullptr, const Ai3RootHints& hints = {});
     Ai3Info LastInfo() const { return m_info; }
+    // The table lives from search to search, so that each starts from what
+    // the earlier ones of the game found; this forgets it, as for a new game.
+    void ClearTable();
 
     // Tuning switches, for measuring what each technique is worth.
     struct Options {
@@ -182,7 +185,9 @@ private:
     std::vector<RefusalEntry> m_refusalCache = std::vector<RefusalEntry>(kRefusalCacheSize);
     std::vector<VctEntry> m_vctCache = std::vector<VctEntry>(kVctCacheSize);
     size_t m_mask = 0;
-    uint8_t m_generation = 0;
+    uint8_t m_generation = 0;  // of the search running, for the table's ageing
+    uint64_t m_tableSalt = 0;
+    uint64_t m_tableEpoch = 0;
     Ai3Position m_pos;
     int m_rootColour = CELL_BLACK;
     const std::atomic<bool>* m_stop = nullptr;

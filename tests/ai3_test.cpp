@@ -470,20 +470,33 @@ TEST(Ai3Search, FullBoardHasNoMoveAndTheLastCellIsPlayed) {
 const char* const kMiddleGame =
     "b9,9 w10,10 b8,10 w10,8 b9,10 w9,11 b10,9 w8,8 b11,9 w12,9 b8,9 w7,9 b11,11 w12,12";
 
-// At a fixed node budget the answer depends on the position alone: not on
-// what the same object searched before, nor on where its tables live.
+// At a fixed node budget the answer depends on the position alone once the
+// table is cleared: not on what the same object searched before, nor on
+// where its tables live.
 TEST(Ai3Search, FixedNodeBudgetIsDeterministic) {
     const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
     CAi3Search fresh(size_t{4} << 20);
     const AiMove first = fresh.Search(position, CELL_WHITE, Nodes(30000));
     const Ai3Info firstInfo = fresh.LastInfo();
     CAi3Search reused(size_t{4} << 20);
-    reused.Search(Ai3Position::FromStones(Stones("b9,9 w10,9 b8,8")), CELL_WHITE, Nodes(30000));
+    reused.Search(position, CELL_WHITE, Nodes(30000));
+    reused.ClearTable();
     const AiMove second = reused.Search(position, CELL_WHITE, Nodes(30000));
     EXPECT_EQ(first.nCol, second.nCol);
     EXPECT_EQ(first.nRow, second.nRow);
     EXPECT_EQ(firstInfo.nodes, reused.LastInfo().nodes);
     EXPECT_EQ(firstInfo.score, reused.LastInfo().score);
+}
+
+// The table outlives the search: the same position searched again at the
+// same budget starts from the first search's entries and goes deeper.
+TEST(Ai3Search, TheNextSearchStartsFromTheTable) {
+    const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
+    CAi3Search search(size_t{4} << 20);
+    search.Search(position, CELL_WHITE, Nodes(30000));
+    const int first = search.LastInfo().depth;
+    search.Search(position, CELL_WHITE, Nodes(30000));
+    EXPECT_GT(search.LastInfo().depth, first);
 }
 
 // A search stopped before it starts still answers with a legal stone.

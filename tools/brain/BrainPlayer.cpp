@@ -74,8 +74,21 @@ void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
     m_searchBytes = hashBytes;
 }
 
+// The table forgets the last game.
 void CAi3BrainPlayer::NewGame() {
     m_answered.clear();
+    if (m_search) {
+        m_search->ClearTable();
+    }
+}
+
+// A stone taken back on purpose starts the game over from there: the
+// answers are again those of a fresh look.
+void CAi3BrainPlayer::TakeBack() {
+    m_answered.clear();
+    if (m_search) {
+        m_search->ClearTable();
+    }
 }
 
 AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* stop,

@@ -70,7 +70,7 @@ public:
     AiPlayerKind Kind() const override { return AiPlayerKind::Ai3; }
     void Info(std::string_view key, int64_t value) override;
     void NewGame() override;
-    void TakeBack() override { m_answered.clear(); }
+    void TakeBack() override;
     AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
                 std::vector<std::string>& out) override;
 
