@@ -107,6 +107,10 @@ inline constexpr int kMaxDepth = 64;
 inline constexpr int kRootVcfShare = 10;
 inline constexpr int kRootVctShare = 30;
 inline constexpr int kRootDefenceShare = 55;
+// Nodes the principal line of a win by fours may cost after the search, at
+// most (a line of 24 fours, each found again from the VCF's cache of misses,
+// takes a few hundred).
+inline constexpr int kLineNodes = 100000;
 // Nodes between two looks at the clock and the stop flag.
 inline constexpr int kNodesPerCheck = 256;
 

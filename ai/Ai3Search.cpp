@@ -657,6 +657,7 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_threatNodes = 0;
     m_abort = false;
     m_info = Ai3Info{};
+    m_rootVcfFours = 0;
     std::memset(m_history, 0, sizeof m_history);
     std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
     std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
@@ -681,7 +682,74 @@ void CAi3Search::Phase(int percent) {
     m_deadlineNs = m_budgetNs > 0 ? m_startNs + m_budgetNs * percent / 100 : 0;
 }
 
+// The win by fours from the cell: each four, the block, and the next four the
+// VCF finds within the fours left, to the five. Its nodes are not the
+// search's.
+void CAi3Search::VcfLine(int cell, int colour, int fours) {
+    const int64_t nodes = m_nodes;
+    const int64_t threatNodes = m_threatNodes;
+    m_abort = false;
+    m_nodeLimit = m_nodes + kLineNodes;
+    m_deadlineNs = 0;
+    bool five = false;
+    int next = cell;
+    while (next >= 0 && m_pos.At(next) == CELL_EMPTY && !m_abort) {
+        m_info.pv.push_back(next);
+        if (m_pos.Make(next, colour)) {
+            five = true;
+            break;
+        }
+        int fives[2];
+        if (m_pos.FiveCells(colour, fives, 1) == 0 || m_pos.At(fives[0]) != CELL_EMPTY) {
+            break;
+        }
+        m_info.pv.push_back(fives[0]);
+        if (m_pos.Make(fives[0], OppositeColour(colour))) {
+            break;
+        }
+        next = -1;
+        if (!Vcf(colour, --fours, 0, next)) {
+            break;
+        }
+    }
+    for (size_t i = 0; i < m_info.pv.size(); ++i) {
+        m_pos.Unmake();
+    }
+    m_info.winStones = five ? static_cast<int>(m_info.pv.size() + 1) / 2 : 0;
+    m_nodes = nodes;
+    m_threatNodes = threatNodes;
+}
+
+// The table's best moves from the cell, as far as the plies, while they are
+// empty cells and no five ends the line.
+void CAi3Search::TableLine(int cell, int colour, int plies) {
+    int side = colour;
+    int next = cell;
+    int made = 0;
+    while (made < plies && next >= 0 && m_pos.At(next) == CELL_EMPTY) {
+        m_info.pv.push_back(next);
+        ++made;
+        if (m_pos.Make(next, side)) {
+            break;
+        }
+        side = OppositeColour(side);
+        const uint64_t key = SideKey(side) ^ m_tableSalt;
+        const Entry& entry = m_table[key & m_mask];
+        next = entry.key == key ? entry.move : -1;
+    }
+    for (int i = 0; i < made; ++i) {
+        m_pos.Unmake();
+    }
+}
+
 AiMove CAi3Search::Finish(int cell) {
+    if (cell >= 0 && m_info.pv.empty()) {
+        if (m_rootVcfFours > 0) {
+            VcfLine(cell, m_rootColour, m_rootVcfFours);
+        } else {
+            TableLine(cell, m_rootColour, std::max(1, m_info.depth));
+        }
+    }
     m_info.nodes = m_nodes;
     m_info.threatNodes = m_threatNodes;
     m_info.elapsedMs = static_cast<int>((NowNs() - m_startNs) / 1000000);
@@ -758,6 +826,7 @@ int CAi3Search::ThreatWin(const Root& root, int colour) {
         for (int fours = kRootVcfFirstFours; !m_abort; fours = std::min(2 * fours, kRootVcfFours)) {
             if (Vcf(colour, fours, 0, move)) {
                 if (found(move)) {
+                    m_rootVcfFours = fours;
                     return move;
                 }
                 break;

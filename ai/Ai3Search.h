@@ -31,6 +31,11 @@ struct Ai3Info {
     int score = 0;            // from the side to move; >= kAi3Win - 1000 a win
     bool threatWin = false;   // the move comes from a VCF or VCT
     int elapsedMs = 0;
+    // The principal line from the move, as cells: for a win by fours the
+    // fours and blocks to the five, else the table's best moves.
+    std::vector<int> pv;
+    // For a win by fours, the stones to the five; 0 when not known.
+    int winStones = 0;
 };
 
 inline constexpr int kAi3Win = ai3::kWin;
@@ -116,6 +121,8 @@ private:
                const std::atomic<bool>* stop);
     void Phase(int percent);
     AiMove Finish(int cell);
+    void VcfLine(int cell, int colour, int fours);
+    void TableLine(int cell, int colour, int plies);
     Root RootMoves(int colour, const std::vector<int>& avoid);
     int Immediate(const Root& root, int colour);
     int ThreatWin(const Root& root, int colour);
@@ -190,6 +197,7 @@ private:
     uint64_t m_tableEpoch = 0;
     Ai3Position m_pos;
     int m_rootColour = CELL_BLACK;
+    int m_rootVcfFours = 0;  // the limit at which the root's VCF won
     const std::atomic<bool>* m_stop = nullptr;
     int64_t m_startNs = 0;
     int64_t m_budgetNodes = 0;  // 0: none

@@ -83,7 +83,8 @@ public:
         ASSERT_EQ(write(m_in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
-    // The next line, or "" when none came within kPromptMs.
+    // The next line but the search's report before an answer, or "" when
+    // none came within kPromptMs.
     std::string ReadLine() {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kPromptMs);
@@ -92,6 +93,9 @@ public:
             if (end != std::string::npos) {
                 std::string line = m_buffer.substr(0, end);
                 m_buffer.erase(0, end + 1);
+                if (line.rfind("MESSAGE depth ", 0) == 0) {
+                    continue;
+                }
                 return line;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

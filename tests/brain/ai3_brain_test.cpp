@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,24 @@ const std::string kBlock = "12,12";
 
 constexpr int64_t kNodes = 20000;
 
-std::vector<std::string> Feed(CBrainProtocol& protocol, const std::string& input) {
+bool IsReport(const std::string& line) {
+    return line.rfind("MESSAGE depth ", 0) == 0;
+}
+
+// The brain's lines, every one of them.
+std::vector<std::string> FeedAll(CBrainProtocol& protocol, const std::string& input) {
     std::vector<std::string> out;
     size_t start = 0;
     for (size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1) {
         protocol.HandleLine(std::string_view(input).substr(start, end - start), out);
     }
+    return out;
+}
+
+// The brain's lines but the search's report before each answer.
+std::vector<std::string> Feed(CBrainProtocol& protocol, const std::string& input) {
+    std::vector<std::string> out = FeedAll(protocol, input);
+    out.erase(std::remove_if(out.begin(), out.end(), IsReport), out.end());
     return out;
 }
 
@@ -219,6 +233,38 @@ TEST(Ai3BrainTest, TheTableIsMadeWhenMaxMemoryIsTold) {
     auto told = Ai3Brain();
     Feed(*told, "START 19\nINFO max_memory 33554432\n");
     EXPECT_EQ(PlayerOf(*told).TableBytes(), 16 * kMB);
+}
+
+// Before each answer one line reports the search: its depth, its score (a
+// win as the stones to the five), its nodes and their speed, and its line,
+// which starts with the answer. A four that wins at once shows its five.
+TEST(Ai3BrainTest, EachAnswerComesAfterAReportOfTheSearch) {
+    const std::regex report(
+        "MESSAGE depth [0-9]+ eval (-?[0-9]+|[+-]win[0-9]*) nodes [0-9]+ speed [0-9]+ "
+        "pv( [0-9]+,[0-9]+)+");
+    struct Case {
+        const char* board;
+        const char* eval;  // "" for any
+    };
+    const Case cases[] = {
+        {"9,9,2\n10,10,1\n8,10,2\n", ""},
+        {"5,5,1\n6,5,1\n7,5,1\n9,9,2\n10,10,2\n", "+win2"},
+        {"5,5,1\n6,5,1\n7,5,1\n8,5,1\n9,9,2\n10,10,2\n", "+win1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        auto brain = Ai3Brain();
+        const std::vector<std::string> out =
+            FeedAll(*brain, std::string("START 19\nBOARD\n") + c.board + "DONE\n");
+        ASSERT_EQ(out.size(), 3u);  // OK, the report, the answer
+        EXPECT_TRUE(std::regex_match(out[1], report)) << out[1];
+        const std::string pv = out[1].substr(out[1].find(" pv ") + 4);
+        EXPECT_EQ(pv.substr(0, pv.find(' ')), out[2]) << out[1];
+        if (*c.eval != '\0') {
+            EXPECT_NE(out[1].find(std::string(" eval ") + c.eval + " "), std::string::npos)
+                << out[1];
+        }
+    }
 }
 
 TEST(Ai3BrainTest, AboutNamesAi3) {

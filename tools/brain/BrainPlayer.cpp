@@ -116,9 +116,36 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* sto
     hints.avoid = answered;
     const AiMove move = m_search->Search(position, nColour, limits, stop, hints);
     if (move.nCol >= 0) {
+        out.push_back(Ai3MessageLine(m_search->LastInfo()));
+    }
+    if (move.nCol >= 0) {
         answered.push_back(CellIndex(move.nCol, move.nRow));
     }
     return move;
+}
+
+// A win found shows as the stones to the five: "+win3" is a five at the
+// third own stone, "-win2" one at the opponent's second; "+win" a win by
+// fours and threes, whose length the search does not count.
+std::string Ai3MessageLine(const Ai3Info& info) {
+    std::string eval;
+    if (info.score >= kAi3WinBound) {
+        const int stones = info.winStones > 0 ? info.winStones
+                           : info.threatWin   ? 0
+                                              : (kAi3Win - info.score + 1) / 2;
+        eval = stones > 0 ? "+win" + std::to_string(stones) : "+win";
+    } else if (info.score <= -kAi3WinBound) {
+        eval = "-win" + std::to_string((kAi3Win + info.score) / 2);
+    } else {
+        eval = std::to_string(info.score);
+    }
+    const int64_t speed = info.nodes * 1000 / std::max(1, info.elapsedMs);
+    std::string line = "MESSAGE depth " + std::to_string(info.depth) + " eval " + eval + " nodes " +
+                       std::to_string(info.nodes) + " speed " + std::to_string(speed) + " pv";
+    for (const int cell : info.pv) {
+        line += " " + std::to_string(cell / BOARD_SIZE) + "," + std::to_string(cell % BOARD_SIZE);
+    }
+    return line;
 }
 
 size_t Ai3TableBytes(int64_t maxMemory) {

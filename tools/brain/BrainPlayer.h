@@ -107,4 +107,8 @@ private:
 // process, and never more than 1 GB.
 size_t Ai3TableBytes(int64_t maxMemory);
 
+// The line the brain prints before each answer: "MESSAGE depth D eval E
+// nodes N speed S pv C,R ...", speed in nodes a second.
+std::string Ai3MessageLine(const Ai3Info& info);
+
 std::unique_ptr<CBrainPlayer> MakeBrainPlayer(AiPlayerKind kind);
