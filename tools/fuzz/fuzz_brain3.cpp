@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 #include "tools/brain/BrainPlayer.h"
 #include "tools/brain/BrainProtocol.h"
 #include "tools/fuzz/FuzzSupport.h"
