@@ -35,8 +35,9 @@ public:
     }
     void NewGame() override { m_player.NewGame(); }
     void TakeBack() override { m_player.TakeBack(); }
-    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override {
-        return m_player.Move(nCol, nRow, nColour, out);
+    AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
+                std::vector<std::string>& out) override {
+        return m_player.Move(nCol, nRow, nColour, stop, out);
     }
 
 private:
