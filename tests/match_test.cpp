@@ -892,4 +892,45 @@ TEST(MatchRunner, OpeningsArePlayedOnceWithEachColour) {
     EXPECT_NE(fourth, boards.end());
 }
 
+// --black-turn-ms and --white-turn-ms follow their player when the colours
+// switch; --turn-ms is the time of a player without one.
+TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
+    const std::string recorder = std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder";
+    struct Case {
+        std::vector<std::string> times;
+        const char* first;   // INFO timeout_turn the --black recorder hears
+        const char* second;  // and the --white one
+    } cases[] = {
+        {{"--black-turn-ms", "300", "--white-turn-ms", "700"}, "300", "700"},
+        {{"--turn-ms", "400", "--white-turn-ms", "0"}, "400", "0"},
+        {{"--turn-ms", "450"}, "450", "450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + std::string(" ") + c.second);
+        CScratch dir;
+        // Two recorders, each keeping what it hears in a log of its own.
+        for (const char* name : {"a", "b"}) {
+            std::ofstream(dir / (std::string("pbrain-") + name))
+                << "#!/bin/sh\nDUVO_BRAIN_LOG='" << (dir / "heard-") << name << "' exec '"
+                << recorder << "'\n";
+            std::filesystem::permissions(dir / (std::string("pbrain-") + name),
+                                         std::filesystem::perms::owner_all);
+        }
+        std::vector<std::string> args = {"--games",        "2",       "--black",
+                                         dir / "pbrain-a", "--white", dir / "pbrain-b"};
+        args.insert(args.end(), c.times.begin(), c.times.end());
+        const ProcessResult run = RunProcess(kMatch, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const auto& [name, time] : {std::pair{"a", c.first}, std::pair{"b", c.second}}) {
+            std::vector<std::string> times;
+            for (const std::string& line : Lines(ReadFile(dir / (std::string("heard-") + name)))) {
+                if (line.rfind("INFO timeout_turn ", 0) == 0) {
+                    times.push_back(line.substr(18));
+                }
+            }
+            EXPECT_EQ(times, (std::vector<std::string>{time, time})) << name;
+        }
+    }
+}
+
 }  // namespace

@@ -36,6 +36,8 @@ struct Options {
     std::string blackArg = "ai2";
     std::string whiteArg = "ai1";
     int turnMs = 1000;
+    // The turn time of each side (first: black of the first game).
+    int playerTurnMs[2] = {1000, 1000};
     // A.I 3's node budget for each side (first: black of the first game);
     // 0: a time budget from turnMs.
     int64_t ai3Nodes[2] = {0, 0};
@@ -108,6 +110,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "time a brain (and ai3 without a node budget) has for one move, in ms")
         ->check(CLI::Range(0, 3600000))
         ->capture_default_str();
+    int blackTurnMs = -1;
+    int whiteTurnMs = -1;
+    app.add_option("--black-turn-ms", blackTurnMs, "the same for --black only")
+        ->check(CLI::Range(0, 3600000));
+    app.add_option("--white-turn-ms", whiteTurnMs, "the same for --white only")
+        ->check(CLI::Range(0, 3600000));
     int64_t ai3Nodes = 0;
     int64_t blackAi3Nodes = -1;
     int64_t whiteAi3Nodes = -1;
@@ -156,6 +164,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         }
         options.seed = seed;
     }
+    options.playerTurnMs[0] = blackTurnMs >= 0 ? blackTurnMs : options.turnMs;
+    options.playerTurnMs[1] = whiteTurnMs >= 0 ? whiteTurnMs : options.turnMs;
     options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
     options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
     if (app.count("--opening")) {
@@ -202,8 +212,8 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t a
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first = MakePlayer(options.blackArg, options.turnMs, options.ai3Nodes[0]);
-    second = MakePlayer(options.whiteArg, options.turnMs, options.ai3Nodes[1]);
+    first = MakePlayer(options.blackArg, options.playerTurnMs[0], options.ai3Nodes[0]);
+    second = MakePlayer(options.whiteArg, options.playerTurnMs[1], options.ai3Nodes[1]);
     first->label = first->arg;
     second->label = second->arg;
     if (first->arg == second->arg) {
