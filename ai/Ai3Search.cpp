@@ -125,9 +125,7 @@ int CAi3Search::Evaluate(int colour) const {
     const bool ours = colour == m_rootColour;
     const int own = ours ? m_options.ownPercent : 100;
     const int theirs = ours ? 100 : m_options.ownPercent;
-    const int score = worth(colour) * own / 100 * kMoverPercent / 100 -
-                      worth(OppositeColour(colour)) * theirs / 100;
-    return std::clamp(score, -kEvalClamp, kEvalClamp);
+    return Ai3Score(worth(colour), worth(OppositeColour(colour)), kMoverPercent, own, theirs);
 }
 
 // A side that has lost but has a stone the game would refuse plays it: the

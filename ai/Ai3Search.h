@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/Ai3Evaluation.h"
 #include "ai/Ai3Parameters.h"
 #include "ai/Ai3Position.h"
 #include "ai/AiPlayer.h"

@@ -17,7 +17,7 @@ CAi3MoveSource::CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules,
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove) {
     std::vector<Ai3Stone> stones;
     for (const MoveRecord& stone : game.GetOpeningStones()) {
-        stones.push_back({stone.nCol, stone.nRow, CELL_BLACK});
+        stones.push_back({stone.nCol, stone.nRow, GetCell(stone.nCol, stone.nRow)});
     }
     const std::vector<MoveRecord>& history = game.GetMoves();
     // The last stone of the history is the opponent's: a refusal takes two
@@ -34,7 +34,7 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
     const std::vector<Ai3Stone> stones = Ai3StonesOf(game, nColour);
     // A game's first request for either colour, or after a refusal that far
     // back: fresh tables.
-    if (!m_search || stones.size() <= 2) {
+    if (!m_search || game.GetMoves().size() <= 1) {
         m_search = std::make_unique<CAi3Search>(m_limits.hashBytes);
     }
 

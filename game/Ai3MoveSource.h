@@ -30,9 +30,8 @@ private:
 };
 
 // The stones of a computer game in the order they came: the opening stones,
-// black, then the history, whose colours alternate up to the side to move. A
-// record opened in the window may set white stones outside the history too;
-// the window reads their colours from the board instead.
+// of the colours on the board, then the history, whose colours alternate up
+// to the side to move.
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove);
 
 inline constexpr int64_t kNoTimeLimit = INT64_MAX;

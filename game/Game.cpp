@@ -419,9 +419,20 @@ GameResult CGame::PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& blac
     return RunComputerGame(nOpenCol, nOpenRow, black, white, nMaxRequests);
 }
 
+GameResult CGame::PlayComputerGame(const std::vector<SgfMove>& setup, CMoveSource& black,
+                                   CMoveSource& white, int nMaxRequests) {
+    NewGame();
+    BeginComputerGame(setup, nMaxRequests);
+    return FinishComputerGame(black, white);
+}
+
 GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black,
                                   CMoveSource& white, int nMaxRequests) {
     BeginComputerGame(nOpenCol, nOpenRow, nMaxRequests);
+    return FinishComputerGame(black, white);
+}
+
+GameResult CGame::FinishComputerGame(CMoveSource& black, CMoveSource& white) {
     for (;;) {
         if (std::optional<GameResult> result = StepComputerGame(black, white)) {
             return *result;
@@ -451,6 +462,25 @@ void CGame::BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests) {
     }
     SetCell(nOpenCol, nOpenRow, CELL_BLACK);
     m_observer->OnOpeningStone(nOpenCol, nOpenRow);
+}
+
+void CGame::BeginComputerGame(const std::vector<SgfMove>& setup, int nMaxRequests) {
+    // What a reset may have put for a person playing white goes first.
+    for (const MoveRecord& stone : m_opening) {
+        SetCell(stone.nCol, stone.nRow, CELL_EMPTY);
+    }
+    m_opening.clear();
+    m_nTurn = CELL_WHITE;
+    m_nFirstColour = setup.size() % 2 == 0 ? CELL_BLACK : CELL_WHITE;
+    m_bPlaying = 0;
+    m_nComputerColour = m_nFirstColour;
+    m_nComputerRequests = 0;
+    m_nMaxRequests = nMaxRequests;
+    for (const SgfMove& stone : setup) {
+        m_opening.push_back(MoveRecord{stone.nCol, stone.nRow, CELL_EMPTY});
+        SetCell(stone.nCol, stone.nRow, stone.nColour);
+    }
+    m_observer->OnSetupStones(setup);
 }
 
 std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSource& white) {
@@ -506,6 +536,11 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
     }
     if (GetCell(m_nCol, m_nRow) == CELL_EMPTY) {
         m_seenStates[std::move(state)].insert(nAnswer);
+        // A refusal of the first stone after set-up stones takes only that
+        // one back, and the same side moves again.
+        m_nComputerColour = m_moves.empty()
+                                ? m_nFirstColour
+                                : OppositeColour(GetCell(m_moves.back().nCol, m_moves.back().nRow));
     }
     return std::nullopt;
 }

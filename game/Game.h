@@ -55,6 +55,9 @@ public:
     // A black stone put on the board outside the history: draw it into the
     // board picture without updating the screen.
     virtual void OnOpeningStone(int /*nCol*/, int /*nRow*/) {}
+    // Set-up stones of both colours put on the board outside the history at
+    // the start of a computer game, in the order given.
+    virtual void OnSetupStones(const std::vector<SgfMove>& /*stones*/) {}
     // A stone of the history: draw it and show the picture at once, with the
     // last-move frame around it.
     virtual void OnStonePlaced(int /*nCol*/, int /*nRow*/, int /*nColour*/) {}
@@ -241,12 +244,18 @@ public:
     static constexpr int kMaxRequests = 4 * BOARD_CELLS;
     GameResult PlayComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
                                 int nMaxRequests = kMaxRequests);
+    // The same from set-up stones of both colours on distinct cells, with no
+    // five among them; the side to move follows from their count: black
+    // after an even count.
+    GameResult PlayComputerGame(const std::vector<SgfMove>& setup, CMoveSource& black,
+                                CMoveSource& white, int nMaxRequests = kMaxRequests);
 
     // A computer game a step at a time, for a window that shows every stone:
     // BeginComputerGame after NewGame puts the opening stone; each
     // StepComputerGame asks one player and places its stone, and returns the
     // result once the game has ended.
     void BeginComputerGame(int nOpenCol, int nOpenRow, int nMaxRequests = kMaxRequests);
+    void BeginComputerGame(const std::vector<SgfMove>& setup, int nMaxRequests = kMaxRequests);
     std::optional<GameResult> StepComputerGame(CMoveSource& black, CMoveSource& white);
     // A random opening cell of an A.I War, in this square both ways.
     static constexpr int kOpeningFirst = 4;
@@ -279,6 +288,7 @@ public:
 private:
     GameResult RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black, CMoveSource& white,
                                int nMaxRequests = kMaxRequests);
+    GameResult FinishComputerGame(CMoveSource& black, CMoveSource& white);
     void RemoveLastMove();
     void TakeBackLastTwo();
     void EndInDraw(GameMessage message);

@@ -762,6 +762,23 @@ private:
     int m_nRow = 0;
 };
 
+// The cells given, in turn, noting each colour it is asked for.
+class CScriptedPlayer final : public CMoveSource {
+public:
+    CScriptedPlayer(std::vector<Cell> cells, std::vector<int>& asked)
+        : m_cells(std::move(cells)), m_asked(asked) {}
+    PlayerAnswer NextMove(const CGame&, int nColour) override {
+        m_asked.push_back(nColour);
+        const Cell cell = m_cells[std::min(m_next++, m_cells.size() - 1)];
+        return PlayerAnswer{PlayerAnswer::Move, cell.c, cell.r, {}};
+    }
+
+private:
+    std::vector<Cell> m_cells;
+    size_t m_next = 0;
+    std::vector<int>& m_asked;
+};
+
 }  // namespace
 
 TEST_F(GameTest, ARefusedSideIsAskedAgain) {
@@ -790,4 +807,34 @@ TEST_F(GameTest, AGameEndsAfterItsRequests) {
     EXPECT_EQ(result.nWinner, CELL_EMPTY);
     EXPECT_EQ(game.GetMoveCount(), 6);
     EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::Repetition});
+}
+
+// Set-up stones of both colours stay outside the history; the side to move
+// follows from their count. A refused first stone goes back alone, and the
+// same side moves again.
+TEST_F(GameTest, AComputerGameFromSetUpStones) {
+    const std::vector<SgfMove> setup = {
+        {CELL_BLACK, 9, 8}, {CELL_WHITE, 0, 0}, {CELL_BLACK, 9, 10}, {CELL_WHITE, 0, 2},
+        {CELL_BLACK, 8, 9}, {CELL_WHITE, 0, 4}, {CELL_BLACK, 10, 9}, {CELL_WHITE, 0, 6},
+    };
+    std::vector<int> asked;
+    CScriptedPlayer black({{9, 9}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}, asked);
+    CScriptedPlayer white({{18, 0}, {18, 2}, {18, 4}, {18, 6}}, asked);
+    const GameResult result = game.PlayComputerGame(setup, black, white);
+    EXPECT_EQ(result.nWinner, CELL_BLACK);
+    EXPECT_EQ(asked,
+              (std::vector<int>{CELL_BLACK, CELL_BLACK, CELL_WHITE, CELL_BLACK, CELL_WHITE,
+                                CELL_BLACK, CELL_WHITE, CELL_BLACK, CELL_WHITE, CELL_BLACK}));
+    ASSERT_EQ(game.GetOpeningStones().size(), setup.size());
+    EXPECT_EQ(GetCell(0, 6), CELL_WHITE);
+    EXPECT_EQ(GetCell(9, 9), CELL_EMPTY);
+    ASSERT_EQ(game.GetMoveCount(), 9);
+    EXPECT_EQ(game.GetMoves().front().nCol, 3);
+
+    // An odd count: white moves first.
+    asked.clear();
+    CScriptedPlayer black2({{3, 3}}, asked);
+    CScriptedPlayer white2({{18, 0}}, asked);
+    game.PlayComputerGame({setup.begin(), setup.begin() + 3}, black2, white2, 2);
+    EXPECT_EQ(asked, (std::vector<int>{CELL_WHITE, CELL_BLACK}));
 }

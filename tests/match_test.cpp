@@ -773,4 +773,164 @@ TEST(MatchRunner, RandomOpeningsComeFromASeedThatRepeatsThem) {
     }
 }
 
+// A line of --openings that is no opening is named with its file and line
+// before any stone; so is a file without one.
+TEST(MatchRunner, OpeningsFileLinesAreCheckedBeforePlay) {
+    struct Case {
+        const char* text;
+        const char* message;  // after "FILE"
+    } cases[] = {
+        {"8,8\n8,8 19,0\n", ":2: '19,0' is no cell C,R with both from 0 to 18"},
+        {"# c\n\n7,7 8,8 7,7\n", ":3: cell 7,7 is given twice"},
+        {"8,8 x 9,9\n", ":1: 'x' is no cell C,R with both from 0 to 18"},
+        {"8,8 9,9\n 8,8,9\n", ":2: '8,8,9' is no cell C,R with both from 0 to 18"},
+        {"0,0 1,0 0,1 1,1 0,2 1,2 0,3 1,3 0,4\n", ":1: black has five in a row through 0,0"},
+        {"9,9 1,0 9,12 1,1 9,14 1,2 9,16 1,3 9,18 1,4 9,1 1,5\n",
+         ":1: white has five in a row through 1,0"},
+        {"# only a comment\n\n", ": no opening in it"},
+    };
+    CScratch dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir / "openings.txt", std::ios::trunc) << c.text;
+        const ProcessResult run = RunProcess(kMatch, {"--openings", dir / "openings.txt"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "duvo-match: " + (dir / "openings.txt") + c.message + "\n");
+    }
+    EXPECT_EQ(RunProcess(kMatch, {"--openings", dir / "none.txt"}).exitCode, 2);
+    std::ofstream(dir / "openings.txt", std::ios::trunc) << "8,8\n";
+    for (const char* other : {"--opening", "--seed", "--games"}) {
+        const ProcessResult run =
+            RunProcess(kMatch, {"--openings", dir / "openings.txt", other, "8"});
+        EXPECT_EQ(run.exitCode, 2) << other;
+        EXPECT_EQ(run.out, "") << other;
+    }
+}
+
+std::string CellOf(const SgfMove& move) {
+    return std::to_string(move.nCol) + "," + std::to_string(move.nRow);
+}
+
+// Each line of --openings is played twice, --black's player black first; its
+// stones are set up in the record and the side to move follows from their
+// count. A brain is told them by BOARD in the order of the line, its own
+// stones as 1.
+TEST(MatchRunner, OpeningsArePlayedOnceWithEachColour) {
+    CScratch dir;
+    std::ofstream(dir / "openings.txt")
+        << "# two openings\r\n7,7 8,8 9,7\r\n\r\n\t8,10 9,9 10,10 9,11  \r\n";
+    const std::string log = dir / "heard";
+    setenv("DUVO_BRAIN_LOG", log.c_str(), 1);
+    const ProcessResult run = RunProcess(
+        kMatch, {"--openings", dir / "openings.txt", "--black", kBrain2, "--white",
+                 std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder", "--sgf-dir", dir / "."});
+    unsetenv("DUVO_BRAIN_LOG");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    std::vector<std::string> headers;
+    for (const std::string& line : lines) {
+        if (line.rfind("game ", 0) == 0 || line.rfind("opening ", 0) == 0) {
+            headers.push_back(line);
+        }
+    }
+    const std::string recorder = std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder";
+    EXPECT_EQ(headers, (std::vector<std::string>{
+                           "game 1 black " + kBrain2 + " white " + recorder,
+                           "opening 7,7 8,8 9,7",
+                           "game 2 black " + recorder + " white " + kBrain2,
+                           "opening 7,7 8,8 9,7",
+                           "game 3 black " + kBrain2 + " white " + recorder,
+                           "opening 8,10 9,9 10,10 9,11",
+                           "game 4 black " + recorder + " white " + kBrain2,
+                           "opening 8,10 9,9 10,10 9,11",
+                       }));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind(kBrain2 + " ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind(recorder + " ", 0), 0u);
+
+    struct Expected {
+        const char* black;
+        std::vector<std::string> setupBlack, setupWhite;
+        int firstMover;
+    } games[] = {
+        {"pbrain-duvo2", {"7,7", "9,7"}, {"8,8"}, CELL_WHITE},
+        {"pbrain-recorder", {"7,7", "9,7"}, {"8,8"}, CELL_WHITE},
+        {"pbrain-duvo2", {"8,10", "10,10"}, {"9,9", "9,11"}, CELL_BLACK},
+        {"pbrain-recorder", {"8,10", "10,10"}, {"9,9", "9,11"}, CELL_BLACK},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        char file[32];
+        std::snprintf(file, sizeof file, "game-%04d.sgf", i + 1);
+        SgfRecord record;
+        std::string error;
+        ASSERT_TRUE(ParseSgf(ReadFile(dir / file), record, error)) << error;
+        EXPECT_EQ(record.blackName, games[i].black);
+        std::vector<std::string> black, white;
+        for (const SgfMove& stone : record.setup) {
+            (stone.nColour == CELL_BLACK ? black : white).push_back(CellOf(stone));
+        }
+        EXPECT_EQ(black, games[i].setupBlack);
+        EXPECT_EQ(white, games[i].setupWhite);
+        ASSERT_FALSE(record.moves.empty());
+        EXPECT_EQ(record.moves.front().nColour, games[i].firstMover);
+    }
+    // The recorder is white to move in game 1, black in game 4.
+    const std::vector<std::string> heard = Lines(ReadFile(log));
+    std::vector<std::vector<std::string>> boards;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] == "BOARD") {
+            const auto done = std::find(heard.begin() + i, heard.end(), "DONE");
+            boards.emplace_back(heard.begin() + i + 1, done);
+        }
+    }
+    ASSERT_GE(boards.size(), 2u);
+    EXPECT_EQ(boards.front(), (std::vector<std::string>{"7,7,2", "8,8,1", "9,7,2"}));
+    const auto fourth = std::find(boards.begin(), boards.end(),
+                                  std::vector<std::string>{"8,10,1", "9,9,2", "10,10,1", "9,11,2"});
+    EXPECT_NE(fourth, boards.end());
+}
+
+// --black-turn-ms and --white-turn-ms follow their player when the colours
+// switch; --turn-ms is the time of a player without one.
+TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
+    const std::string recorder = std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder";
+    struct Case {
+        std::vector<std::string> times;
+        const char* first;   // INFO timeout_turn the --black recorder hears
+        const char* second;  // and the --white one
+    } cases[] = {
+        {{"--black-turn-ms", "300", "--white-turn-ms", "700"}, "300", "700"},
+        {{"--turn-ms", "400", "--white-turn-ms", "0"}, "400", "0"},
+        {{"--turn-ms", "450"}, "450", "450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + std::string(" ") + c.second);
+        CScratch dir;
+        // Two recorders, each keeping what it hears in a log of its own.
+        for (const char* name : {"a", "b"}) {
+            std::ofstream(dir / (std::string("pbrain-") + name))
+                << "#!/bin/sh\nDUVO_BRAIN_LOG='" << (dir / "heard-") << name << "' exec '"
+                << recorder << "'\n";
+            std::filesystem::permissions(dir / (std::string("pbrain-") + name),
+                                         std::filesystem::perms::owner_all);
+        }
+        std::vector<std::string> args = {"--games",        "2",       "--black",
+                                         dir / "pbrain-a", "--white", dir / "pbrain-b"};
+        args.insert(args.end(), c.times.begin(), c.times.end());
+        const ProcessResult run = RunProcess(kMatch, args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const auto& [name, time] : {std::pair{"a", c.first}, std::pair{"b", c.second}}) {
+            std::vector<std::string> times;
+            for (const std::string& line : Lines(ReadFile(dir / (std::string("heard-") + name)))) {
+                if (line.rfind("INFO timeout_turn ", 0) == 0) {
+                    times.push_back(line.substr(18));
+                }
+            }
+            EXPECT_EQ(times, (std::vector<std::string>{time, time})) << name;
+        }
+    }
+}
+
 }  // namespace

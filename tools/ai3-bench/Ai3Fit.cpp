@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/Ai3Evaluation.h"
 #include "ai/Ai3Position.h"
-#include "ai/Ai3Search.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct Model {
         return worth;
     }
     double Score(double moverWorth, double otherWorth) const {
-        return std::clamp(own * moverWorth - otherWorth, -20000.0, 20000.0);
+        return Ai3Score(moverWorth, otherWorth, 100 * own);
     }
     double Score(const Sample& s) const { return Score(Worth(s.mover), Worth(s.other)); }
 };
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     for (int p = kFirst; p <= kLast; ++p) {
         handSet.w[static_cast<size_t>(p - kFirst)] = Ai3Position::PatternWeight(p, 0);
     }
-    handSet.w[kPatterns] = CAi3Search::Options{}.doubleThreat[0];
+    handSet.w[kPatterns] = ai3::kDoubleThreat[ai3::kHandSetWeights];
     double scale = 25;
     double best = std::numeric_limits<double>::infinity();
     for (double k = 25; k < 5000; k *= 1.15) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Board.h"
+#include "rules/Board.h"
 #include "tools/brain/BrainPlayer.h"
 #include "tools/brain/BrainProtocol.h"
 #include "tools/fuzz/FuzzSupport.h"
@@ -35,8 +35,9 @@ public:
     }
     void NewGame() override { m_player.NewGame(); }
     void TakeBack() override { m_player.TakeBack(); }
-    AiMove Move(int nCol, int nRow, int nColour, std::vector<std::string>& out) override {
-        return m_player.Move(nCol, nRow, nColour, out);
+    AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
+                std::vector<std::string>& out) override {
+        return m_player.Move(nCol, nRow, nColour, stop, out);
     }
 
 private:

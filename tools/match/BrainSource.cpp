@@ -473,7 +473,7 @@ bool CBrainSource::SendRequest(const CGame& game, int nColour, const std::vector
         board += "\r\n" + CellText(stone.nCol, stone.nRow) + (colour == nColour ? ",1" : ",2");
     };
     for (const MoveRecord& stone : game.GetOpeningStones()) {
-        add(stone, CELL_BLACK);
+        add(stone, GetCell(stone.nCol, stone.nRow));
     }
     for (const MoveRecord& move : game.GetMoves()) {
         add(move, GetCell(move.nCol, move.nRow));

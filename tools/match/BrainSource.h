@@ -62,7 +62,8 @@ private:
 };
 
 // One side of a match played by a brain over the Gomocup protocol. The brain
-// gets a BOARD of every stone in the order played (opening stones first) for
+// gets a BOARD of every stone in the order played (opening stones first, as
+// given) for
 // its first request and whenever the history is not what it last saw plus the
 // opponent's one new stone, that is after every refusal; otherwise a TURN
 // with the opponent's last stone. Every request is preceded by the time left.

@@ -1,6 +1,11 @@
 #include "MatchRunner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+
+#include "tools/common/Text.h"
 
 bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value) {
     if (text.empty() || text.size() > nMaxDigits) {
@@ -37,9 +42,113 @@ std::optional<BoardCell> ParseCell(std::string_view text) {
     return cell;
 }
 
+bool ParseOpeningLine(std::string_view line, std::vector<SgfMove>& stones, std::string& reason) {
+    stones.clear();
+    unsigned char board[BOARD_CELLS] = {};
+    int colour = CELL_BLACK;
+    for (size_t at = 0; at < line.size();) {
+        if (IsBlank(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !IsBlank(line[end])) {
+            ++end;
+        }
+        const std::string_view word = line.substr(at, end - at);
+        at = end;
+        const std::optional<BoardCell> cell = ParseCell(word);
+        if (!cell) {
+            reason = "'" + Printable(word, 20) + "' is no cell C,R with both from 0 to 18";
+            return false;
+        }
+        unsigned char& code = board[CellIndex(cell->nCol, cell->nRow)];
+        if (code != CELL_EMPTY) {
+            reason = "cell " + std::string(word) + " is given twice";
+            return false;
+        }
+        code = static_cast<unsigned char>(colour);
+        stones.push_back(SgfMove{colour, cell->nCol, cell->nRow});
+        colour = OppositeColour(colour);
+    }
+    if (stones.empty()) {
+        reason = "no stone";
+        return false;
+    }
+    const auto at = [&](int x, int y) {
+        return IsOnBoard(x, y) ? int{board[CellIndex(x, y)]} : int{CELL_OFFBOARD};
+    };
+    constexpr int kLines[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const SgfMove& stone : stones) {
+        for (const auto& d : kLines) {
+            int n = 1;
+            for (int k = 1; at(stone.nCol + k * d[0], stone.nRow + k * d[1]) == stone.nColour;
+                 ++k) {
+                ++n;
+            }
+            for (int k = 1; at(stone.nCol - k * d[0], stone.nRow - k * d[1]) == stone.nColour;
+                 ++k) {
+                ++n;
+            }
+            if (n >= 5) {
+                reason = std::string(stone.nColour == CELL_BLACK ? "black" : "white") +
+                         " has five in a row through " + std::to_string(stone.nCol) + ',' +
+                         std::to_string(stone.nRow);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadOpenings(const std::string& path, std::vector<std::vector<SgfMove>>& openings,
+                  std::string& error) {
+    openings.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::string_view text = Trim(line);
+        if (text.empty() || text.front() == '#') {
+            continue;
+        }
+        std::vector<SgfMove> stones;
+        std::string reason;
+        if (!ParseOpeningLine(text, stones, reason)) {
+            error = path + ":" + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        openings.push_back(std::move(stones));
+    }
+    if (in.bad()) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (openings.empty()) {
+        error = path + ": no opening in it";
+        return false;
+    }
+    return true;
+}
+
 void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
     m_notes.clear();
     m_out << "opening " << nCol << ',' << nRow << '\n';
+}
+
+void CMatchPrinter::OnSetupStones(const std::vector<SgfMove>& stones) {
+    m_notes.clear();
+    m_out << "opening";
+    for (const SgfMove& stone : stones) {
+        m_out << ' ' << stone.nCol << ',' << stone.nRow;
+    }
+    m_out << '\n';
 }
 
 void CMatchPrinter::OnStonePlaced(int nCol, int nRow, int nColour) {
@@ -103,11 +212,13 @@ std::string EndComment(const GameResult& result) {
 
 }  // namespace
 
-SgfRecord RecordOf(const CGame& game, BoardCell opening, const GameResult& result,
+SgfRecord RecordOf(const CGame& game, const GameResult& result,
                    const std::vector<std::string>& notes, std::string blackName,
                    std::string whiteName) {
     SgfRecord record;
-    record.setup.push_back(SgfMove{CELL_BLACK, opening.nCol, opening.nRow});
+    for (const MoveRecord& stone : game.GetOpeningStones()) {
+        record.setup.push_back(SgfMove{GetCell(stone.nCol, stone.nRow), stone.nCol, stone.nRow});
+    }
     for (const MoveRecord& move : game.GetMoves()) {
         record.moves.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
     }

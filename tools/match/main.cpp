@@ -29,16 +29,20 @@ namespace {
 
 struct Options {
     std::optional<BoardCell> fixedOpening;
+    // Of --openings: each played once with each colour.
+    std::vector<std::vector<SgfMove>> openings;
     std::string sgfPath;
     std::string sgfDir;
     std::string blackArg = "ai2";
     std::string whiteArg = "ai1";
     int turnMs = 1000;
+    // The turn time of each side (first: black of the first game).
+    int playerTurnMs[2] = {1000, 1000};
     // A.I 3's node budget for each side (first: black of the first game);
     // 0: a time budget from turnMs.
     int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
-    bool series = false;           // --games given: a header per game and a table
+    bool series = false;           // --games or --openings given: a header per game and a table
     std::optional<uint64_t> seed;  // of the random openings; none: a fresh one
 };
 
@@ -80,9 +84,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::Option* opening =
         app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
     std::string seedText;
-    app.add_option("--seed", seedText,
-                   "draw the random openings from this seed, as printed by an earlier run")
-        ->excludes(opening);
+    CLI::Option* seed =
+        app.add_option("--seed", seedText,
+                       "draw the random openings from this seed, as printed by an earlier run")
+            ->excludes(opening);
+    std::string openingsPath;
+    CLI::Option* openings =
+        app.add_option("--openings", openingsPath,
+                       "play each opening of this file (C,R of each stone, black first) once "
+                       "with each colour")
+            ->excludes(opening)
+            ->excludes(seed);
     app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
     std::string players;
     for (const ComputerPlayer& player : kComputerPlayers) {
@@ -98,6 +110,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "time a brain (and ai3 without a node budget) has for one move, in ms")
         ->check(CLI::Range(0, 3600000))
         ->capture_default_str();
+    int blackTurnMs = -1;
+    int whiteTurnMs = -1;
+    app.add_option("--black-turn-ms", blackTurnMs, "the same for --black only")
+        ->check(CLI::Range(0, 3600000));
+    app.add_option("--white-turn-ms", whiteTurnMs, "the same for --white only")
+        ->check(CLI::Range(0, 3600000));
     int64_t ai3Nodes = 0;
     int64_t blackAi3Nodes = -1;
     int64_t whiteAi3Nodes = -1;
@@ -112,7 +130,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(nodes);
     app.add_option("--games", options.games, "games to play, switching colours each game")
         ->check(CLI::Range(1, 1000000))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->excludes(openings);
     app.add_option("--sgf-dir", options.sgfDir,
                    "write every game as an SGF record into this folder");
     try {
@@ -122,7 +141,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     } catch (const CLI::ParseError& e) {
         return BadArgument(e.what());
     }
-    options.series = app.count("--games") > 0;
+    options.series = app.count("--games") > 0 || app.count("--openings") > 0;
+    if (app.count("--openings")) {
+        std::string error;
+        if (!ReadOpenings(openingsPath, options.openings, error)) {
+            return BadArgument(error);
+        }
+        // Two games each, within the bound of --games.
+        if (options.openings.size() > 500000) {
+            return BadArgument(openingsPath + ": more than 500000 openings");
+        }
+        options.games = static_cast<int>(2 * options.openings.size());
+    }
     if (app.count("--seed")) {
         uint64_t seed = 0;
         const char* end = seedText.data() + seedText.size();
@@ -134,6 +164,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         }
         options.seed = seed;
     }
+    options.playerTurnMs[0] = blackTurnMs >= 0 ? blackTurnMs : options.turnMs;
+    options.playerTurnMs[1] = whiteTurnMs >= 0 ? whiteTurnMs : options.turnMs;
     options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
     options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
     if (app.count("--opening")) {
@@ -180,8 +212,8 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t a
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first = MakePlayer(options.blackArg, options.turnMs, options.ai3Nodes[0]);
-    second = MakePlayer(options.whiteArg, options.turnMs, options.ai3Nodes[1]);
+    first = MakePlayer(options.blackArg, options.playerTurnMs[0], options.ai3Nodes[0]);
+    second = MakePlayer(options.whiteArg, options.playerTurnMs[1], options.ai3Nodes[1]);
     first->label = first->arg;
     second->label = second->arg;
     if (first->arg == second->arg) {
@@ -202,6 +234,9 @@ std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>&
 using OpeningRandom = std::mt19937_64;
 
 BoardCell OpeningOf(const Options& options, OpeningRandom& random) {
+    if (!options.openings.empty()) {
+        return {};
+    }
     if (options.fixedOpening) {
         return *options.fixedOpening;
     }
@@ -234,8 +269,12 @@ private:
 
 // Game nGame (from 0) of the run, its lines printed as it goes. A brain that
 // cannot begin a later game loses it with a fault.
-GameResult PlayOneGame(CGame& game, CMatchPrinter& printer, int nGame, BoardCell opening,
+GameResult PlayOneGame(CGame& game, const Options& options, int nGame, BoardCell opening,
                        Player& black, Player& white) {
+    // A line of --openings sets its stones up, and the side to move follows
+    // from their count; a single opening stone is answered by black.
+    const std::vector<SgfMove>* setup =
+        options.openings.empty() ? nullptr : &options.openings[static_cast<size_t>(nGame / 2)];
     std::string error;
     auto cannotStart = [&](Player& p) {
         return nGame > 0 && p.brain && !p.brain->StartGame(error);
@@ -246,12 +285,18 @@ GameResult PlayOneGame(CGame& game, CMatchPrinter& printer, int nGame, BoardCell
     GameResult result;
     if (faulty != CELL_EMPTY) {
         game.NewGame();
-        printer.OnOpeningStone(opening.nCol, opening.nRow);
+        if (setup) {
+            game.BeginComputerGame(*setup);
+        } else {
+            game.BeginComputerGame(opening.nCol, opening.nRow);
+        }
         result = GameResult{OppositeColour(faulty), faulty, error, GameEnd::Fault};
     } else {
         CInterruptible blackSource(*black.source);
         CInterruptible whiteSource(*white.source);
-        result = game.PlayComputerGame(opening.nCol, opening.nRow, blackSource, whiteSource);
+        result = setup
+                     ? game.PlayComputerGame(*setup, blackSource, whiteSource)
+                     : game.PlayComputerGame(opening.nCol, opening.nRow, blackSource, whiteSource);
     }
     if (result.nFaultColour != CELL_EMPTY) {
         std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
@@ -365,7 +410,7 @@ int ReportClosedOutput() {
 // Every game of the run, the colours switching each game; the exit status.
 int PlaySeries(const Options& options, CRecords& records, Player& first, Player& second) {
     OpeningRandom random;
-    if (!options.fixedOpening) {
+    if (!options.fixedOpening && options.openings.empty()) {
         const uint64_t seed = options.seed ? *options.seed : FreshSeed();
         std::cerr << "duvo-match: seed " << seed << '\n';
         random.seed(seed);
@@ -387,10 +432,9 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
             std::cout << "game " << i + 1 << " black " << black.label << " white " << white.label
                       << '\n';
         }
-        const GameResult result = PlayOneGame(game, printer, i, opening, black, white);
+        const GameResult result = PlayOneGame(game, options, i, opening, black, white);
         Tally(result, black, white);
-        if (!records.Write(
-                i, RecordOf(game, opening, result, printer.Notes(), black.name, white.name))) {
+        if (!records.Write(i, RecordOf(game, result, printer.Notes(), black.name, white.name))) {
             status = 1;
         }
         // A closed output ends the run: nobody reads what would follow.
