@@ -72,7 +72,7 @@ CAi3Search::CAi3Search(size_t hashBytes) {
 CAi3Search::~CAi3Search() = default;
 
 uint64_t CAi3Search::SideKey(int colour) const {
-    return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0);
+    return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0) ^ m_tableSalt;
 }
 
 // Counts the nodes of a threat search, so that the share of the budget the
@@ -606,7 +606,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     if (ply >= kMaxPly) {
         return Evaluate(colour);
     }
-    const uint64_t key = SideKey(colour) ^ m_tableSalt;
+    const uint64_t key = SideKey(colour);
     Entry& entry = m_table[key & m_mask];
     int ttMove = -1;
     int ttScore = 0;
@@ -657,14 +657,12 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_info = Ai3Info{};
     m_rootVcfFours = 0;
     std::memset(m_history, 0, sizeof m_history);
-    std::fill(m_vcfCache.begin(), m_vcfCache.end(), VcfEntry{});
-    std::fill(m_refusalCache.begin(), m_refusalCache.end(), RefusalEntry{});
-    std::fill(m_vctCache.begin(), m_vctCache.end(), VctEntry{});
     if (++m_generation == 0) {
         m_generation = 1;  // 0 marks the empty entries
     }
     // The evaluation and the refusals counted on depend on the side searched
-    // for and on the rules, so each keeps its own entries.
+    // for and on the rules, so each keeps its own entries, in the table and
+    // in the caches of threat answers, which live for the game as well.
     const Ai3Rules rules = position.Rules();
     m_tableSalt = (colour == CELL_BLACK ? 0x3C6EF372FE94F82Bull : 0xA54FF53A5F1D36F1ull) ^
                   (rules.exactFive ? 0x510E527FADE682D1ull : 0) ^
@@ -731,7 +729,7 @@ void CAi3Search::TableLine(int cell, int colour, int plies) {
             break;
         }
         side = OppositeColour(side);
-        const uint64_t key = SideKey(side) ^ m_tableSalt;
+        const uint64_t key = SideKey(side);
         const Entry& entry = m_table[key & m_mask];
         next = entry.key == key ? entry.move : -1;
     }

@@ -488,15 +488,16 @@ TEST(Ai3Search, FixedNodeBudgetIsDeterministic) {
     EXPECT_EQ(firstInfo.score, reused.LastInfo().score);
 }
 
-// The table outlives the search: the same position searched again at the
-// same budget starts from the first search's entries and goes deeper.
+// The table and the threat caches outlive the search: the same position
+// searched again at the same budget starts from the first search's entries
+// and goes deeper (depth 6 where 4; 5 with the table alone).
 TEST(Ai3Search, TheNextSearchStartsFromTheTable) {
     const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
     CAi3Search search(size_t{4} << 20);
     search.Search(position, CELL_WHITE, Nodes(30000));
-    const int first = search.LastInfo().depth;
+    const Ai3Info first = search.LastInfo();
     search.Search(position, CELL_WHITE, Nodes(30000));
-    EXPECT_GT(search.LastInfo().depth, first);
+    EXPECT_GT(search.LastInfo().depth, first.depth);
 }
 
 // A search stopped before it starts still answers with a legal stone.
