@@ -65,8 +65,9 @@ inline constexpr int kTacticalScore = 1 << 21;
 inline constexpr int kRootVcfFours = 24;
 // The root's VCF first allows this many fours, then twice as many each time
 // up to kRootVcfFours: a short win is found before the long lines are tried,
-// and the misses cached on the way cut the next try (docs/strength.md,
-// 2027-01-03: a staircase won by six fours in 0.1 ms where 10 ms).
+// and the misses cached on the way cut the next try (6fdb6c1;
+// docs/strength.md, 2027-01-03: a staircase won by six fours in 0.2 ms
+// where 24 ms; even in games, 50.2 % [48.3, 52.1] over 504).
 inline constexpr int kRootVcfFirstFours = 2;
 // Threats deep the root looks for its VCT and for the opponent's, the same
 // for both (8324411; docs/strength.md, 2027-01-01).
@@ -108,8 +109,8 @@ inline constexpr int kRootVcfShare = 10;
 inline constexpr int kRootVctShare = 30;
 inline constexpr int kRootDefenceShare = 55;
 // Nodes the principal line of a win by fours may cost after the search, at
-// most (a line of 24 fours, each found again from the VCF's cache of misses,
-// takes a few hundred).
+// most; not the search's nodes, so it moves no answer. Set by hand: a line
+// found again four by four from the VCF's cache takes a few hundred.
 inline constexpr int kLineNodes = 100000;
 // Nodes between two looks at the clock and the stop flag.
 inline constexpr int kNodesPerCheck = 256;
