@@ -32,7 +32,7 @@ public:
     explicit CWatchedSource(CMoveSource& inner) : m_inner(inner) {}
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override {
-        const std::vector<Ai3Stone> stones = Ai3StonesOf(game, nColour);
+        const std::vector<Ai3Stone> stones = Ai3StonesOf(game);
         const auto onBoard = std::count_if(std::begin(g_board), std::end(g_board),
                                            [](unsigned char cell) { return cell != CELL_EMPTY; });
         EXPECT_EQ(static_cast<long>(stones.size()), onBoard);

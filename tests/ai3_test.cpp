@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/Ai3Engine.h"
 #include "ai/Ai3Position.h"
-#include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
 #include "rules/Board.h"

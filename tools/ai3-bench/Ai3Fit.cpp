@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/Ai3Engine.h"
 #include "ai/Ai3Position.h"
-#include "ai/Ai3Search.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     for (int p = kFirst; p <= kLast; ++p) {
         handSet.w[static_cast<size_t>(p - kFirst)] = Ai3Position::PatternWeight(p, 0);
     }
-    handSet.w[kPatterns] = CAi3Search::Options{}.doubleThreat[0];
+    handSet.w[kPatterns] = Ai3Options{}.doubleThreat[0];
     double scale = 25;
     double best = std::numeric_limits<double>::infinity();
     for (double k = 25; k < 5000; k *= 1.15) {
