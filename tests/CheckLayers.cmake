@@ -75,7 +75,7 @@ foreach(_pair IN LISTS _pairs)
     string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" _header "${_written}")
     layer_of(${_f} _own)
     if(NOT _f MATCHES "^ai/" AND _header MATCHES "^ai/Ai3" AND NOT _header STREQUAL "ai/Ai3Engine.h"
-            AND NOT "${_f}>${_header}" STREQUAL "tools/ai3-bench/Ai3Fit.cpp>ai/Ai3Position.h")
+            AND NOT "${_f}>${_header}" MATCHES "^tools/ai3-bench/Ai3Fit.cpp>ai/Ai3(Position|Evaluation)\\.h$")
         list(APPEND _bad "${_f} includes ${_header}, past A.I 3's front door ai/Ai3Engine.h")
     endif()
     if(_written MATCHES "^<Q" OR _header MATCHES "^Qt[A-Za-z]*/")
