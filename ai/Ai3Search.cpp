@@ -848,9 +848,3 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     }
     return Finish(move);
 }
-
-AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,
-                     Ai3Rules rules, const std::atomic<bool>* stop) {
-    CAi3Search search(limits.hashBytes);
-    return search.Search(Ai3Position::FromStones(stones, rules), colour, limits, stop);
-}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ai/Ai3Search.h"
 #include "ai/GapIndex.h"
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
@@ -376,11 +375,6 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 }
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
-    if (kind == AiPlayerKind::Ai3) {
-        const Ai3Limits limits;
-        CAi3Search search(limits.hashBytes);
-        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits);
-    }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);
         player.ChooseMove();

@@ -46,9 +46,8 @@ struct AiMove {
     int nRow;
 };
 
-// One request as the game makes it: a fresh player of that kind, built with
+// One request as the game makes it: a fresh "A.I 1" or "A.I 2", built with
 // the current cell and the colour to move, answers with ChooseMove.
-// (-1, -1) when the board has no empty cell. "A.I 3" searches a copy of
-// g_board for its default second; the window asks it off its own thread
-// instead (CGame's pending reply).
+// (-1, -1) when the board has no empty cell. "A.I 3" keeps a table from move
+// to move and answers through CAi3Engine instead.
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

@@ -107,7 +107,7 @@ public:
     virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
 
-// A built-in player of any kind.
+// A built-in player, "A.I 1" or "A.I 2"; "A.I 3" is CAi3MoveSource.
 class CAiSource final : public CMoveSource {
 public:
     explicit CAiSource(AiPlayerKind kind) : m_kind(kind) {}

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/Ai3Engine.h"
 #include "ai/Ai3Position.h"
-#include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
 #include "rules/Board.h"
@@ -485,5 +485,93 @@ TEST(Ai3Search, ChoosesFromAStoneList) {
     const AiMove move =
         Ai3ChooseMove(Stones("b5,9 b6,9 b7,9 b8,9 w4,9 w9,10 w9,11"), CELL_WHITE, Nodes(5000));
     EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(9, 9));
+}
+// One engine plays a game against itself, its table kept from move to move
+// and remade at another size halfway: every answer is the one an engine
+// made for that position alone gives.
+TEST(Ai3Engine, KeptTableAnswersAsAFreshOne) {
+    std::vector<Ai3Stone> stones = Stones(kMiddleGame);
+    CAi3Engine kept;
+    kept.SetLimits(Nodes(3000));
+    for (int ply = 0; ply < 16; ++ply) {
+        if (ply == 8) {
+            Ai3Limits bigger = Nodes(3000);
+            bigger.hashBytes = size_t{2} << 20;
+            kept.SetLimits(bigger);
+            EXPECT_EQ(kept.TableBytes(), bigger.hashBytes);
+        }
+        const int colour = ply % 2 == 0 ? CELL_WHITE : CELL_BLACK;
+        kept.SetPosition(stones, colour);
+        const AiMove move = kept.Think();
+        CAi3Engine fresh;
+        fresh.SetLimits(kept.Limits());
+        fresh.SetPosition(stones, colour);
+        const AiMove alone = fresh.Think();
+        ASSERT_GE(move.nCol, 0);
+        EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(alone.nCol, alone.nRow)) << ply;
+        EXPECT_EQ(kept.Info().nodes, fresh.Info().nodes) << ply;
+        EXPECT_EQ(kept.Info().score, fresh.Info().score) << ply;
+        stones.push_back({move.nCol, move.nRow, colour});
+    }
+}
+
+// The table is made at the first Think, not before, and remade only when
+// another size is asked for; the options reach every table made.
+TEST(Ai3Engine, TableAndOptionsAsAskedFor) {
+    Ai3Options plain;
+    plain.vcf = false;
+    plain.vct = false;
+    CAi3Engine engine;
+    engine.SetLimits(Nodes(2000));
+    EXPECT_EQ(engine.TableBytes(), 0u);
+    engine.SetPosition(FourLadder(4), CELL_BLACK);
+    engine.Think();
+    EXPECT_EQ(engine.TableBytes(), Nodes(2000).hashBytes);
+    EXPECT_TRUE(engine.Info().threatWin);
+    engine.SetOptions(plain);
+    engine.Think();
+    EXPECT_FALSE(engine.Info().threatWin);
+    engine.SetTableBytes(size_t{2} << 20);
+    EXPECT_EQ(engine.TableBytes(), size_t{2} << 20);
+    engine.Think();
+    EXPECT_FALSE(engine.Info().threatWin);
+
+    CAi3Engine built(plain);
+    built.SetLimits(Nodes(2000));
+    built.SetPosition(FourLadder(4), CELL_BLACK);
+    built.Think();
+    EXPECT_FALSE(built.Info().threatWin);
+}
+
+// A stop raised before Think, by the engine's own flag or by a flag handed
+// to WatchStop, ends it after a few nodes with a legal stone, with no other
+// limit to end it; a new position lowers the engine's own flag.
+TEST(Ai3Engine, StopEndsTheThinkAndANewPositionLowersIt) {
+    const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
+    Ai3Limits unlimited = Nodes(0);
+    unlimited.timeMs = 0;
+    const std::atomic<bool> raised{true};
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own flag" : "watched flag");
+        CAi3Engine engine;
+        engine.SetLimits(unlimited);
+        engine.SetPosition(position, CELL_WHITE);
+        if (own) {
+            engine.Stop();
+        } else {
+            engine.WatchStop(&raised);
+        }
+        const AiMove move = engine.Think();
+        ASSERT_GE(move.nCol, 0);
+        EXPECT_EQ(position.At(CellIndex(move.nCol, move.nRow)), CELL_EMPTY);
+        EXPECT_LT(engine.Info().nodes, 100 * ai3::kNodesPerCheck);
+    }
+    CAi3Engine engine;
+    engine.SetLimits(Nodes(3000));
+    engine.SetPosition(position, CELL_WHITE);
+    engine.Stop();
+    engine.SetPosition(position, CELL_WHITE);
+    engine.Think();
+    EXPECT_GT(engine.Info().nodes, 3000 - ai3::kNodesPerCheck);
 }
 }  // namespace

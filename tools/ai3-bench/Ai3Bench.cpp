@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
 #include "tools/ai3-bench/Ai3Signature.h"
@@ -49,13 +49,15 @@ void BM_MiddleGameNodes(benchmark::State& state) {
     int toMove = CELL_BLACK;
     const auto& opening = kOpenings[state.range(0)];
     const Ai3Position position = PositionAfter(opening[0], opening[1], 12, toMove);
-    CAi3Search search(size_t{16} << 20);
+    CAi3Engine engine;
+    engine.SetLimits(NodeLimits(500000));
+    engine.SetPosition(position, toMove);
     int64_t nodes = 0;
     int64_t threatNodes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.Search(position, toMove, NodeLimits(500000)));
-        nodes += search.LastInfo().nodes;
-        threatNodes += search.LastInfo().threatNodes;
+        benchmark::DoNotOptimize(engine.Think());
+        nodes += engine.Info().nodes;
+        threatNodes += engine.Info().threatNodes;
     }
     state.counters["nodes/s"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
@@ -69,27 +71,31 @@ void BM_FixedDepth(benchmark::State& state) {
     int toMove = CELL_BLACK;
     const auto& opening = kOpenings[state.range(0)];
     const Ai3Position position = PositionAfter(opening[0], opening[1], 10, toMove);
-    CAi3Search search(size_t{16} << 20);
-    search.m_options.vct = false;
+    Ai3Options options;
+    options.vct = false;
+    CAi3Engine engine(options);
+    engine.SetLimits(NodeLimits(0, static_cast<int>(state.range(1))));
+    engine.SetPosition(position, toMove);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            search.Search(position, toMove, NodeLimits(0, static_cast<int>(state.range(1)))));
+        benchmark::DoNotOptimize(engine.Think());
     }
-    state.counters["nodes"] = static_cast<double>(search.LastInfo().nodes);
+    state.counters["nodes"] = static_cast<double>(engine.Info().nodes);
 }
 BENCHMARK(BM_FixedDepth)->ArgsProduct({{0, 1, 2}, {4, 6}})->Unit(benchmark::kMillisecond);
 
 void BM_ContinuousFours(benchmark::State& state) {
     const Ai3Position position =
         Ai3Position::FromStones(FourLadder(static_cast<int>(state.range(0))));
-    CAi3Search search(size_t{16} << 20);
     Ai3Limits limits;
     limits.timeMs = 100;
     limits.hashBytes = size_t{16} << 20;
+    CAi3Engine engine;
+    engine.SetLimits(limits);
+    engine.SetPosition(position, CELL_BLACK);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.Search(position, CELL_BLACK, limits));
+        benchmark::DoNotOptimize(engine.Think());
     }
-    state.counters["win"] = search.LastInfo().score >= kAi3WinBound;
+    state.counters["win"] = engine.Info().score >= kAi3WinBound;
 }
 BENCHMARK(BM_ContinuousFours)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
 

@@ -94,8 +94,8 @@ struct Job {
 struct Settings {
     Ai3Limits limits;
     Ai3Limits opponentLimits;
-    CAi3Search::Options options;
-    CAi3Search::Options opponentOptions;
+    Ai3Options options;
+    Ai3Options opponentOptions;
     bool verbose = false;
     bool trace = false;
     int64_t reviewNodes = 0;
@@ -116,11 +116,11 @@ std::string RecordLine(int winner, const std::vector<Ai3Stone>& stones) {
 
 Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     CAi3Source ai3(settings.limits);
-    ai3.Options() = settings.options;
+    ai3.SetOptions(settings.options);
     CAi1Source ai1;
     CAi2Source ai2;
     CAi3Source other(settings.opponentLimits);
-    other.Options() = settings.opponentOptions;
+    other.SetOptions(settings.opponentOptions);
     CMoveSource* opponent = job.opponent == 0   ? static_cast<CMoveSource*>(&ai1)
                             : job.opponent == 1 ? static_cast<CMoveSource*>(&ai2)
                                                 : static_cast<CMoveSource*>(&other);
@@ -191,31 +191,31 @@ void Add(Outcome& total, const Outcome& o) {
 // The techniques that --without can switch off, each with how.
 struct Technique {
     const char* name;
-    void (*switchOff)(CAi3Search::Options&);
+    void (*switchOff)(Ai3Options&);
 };
 
 constexpr Technique kTechniques[] = {
     {"vcf",
-     [](CAi3Search::Options& o) {
+     [](Ai3Options& o) {
          o.vcf = false;
          o.vct = false;
      }},
-    {"vct", [](CAi3Search::Options& o) { o.vct = false; }},
-    {"leafvcf", [](CAi3Search::Options& o) { o.leafVcfDepth = 0; }},
-    {"defend", [](CAi3Search::Options& o) { o.defend = false; }},
-    {"treedefend", [](CAi3Search::Options& o) { o.defendInTree = false; }},
-    {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
-    {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
-    {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
-    {"fitted", [](CAi3Search::Options& o) { o.blackWeights = 0; }},
-    {"handset", [](CAi3Search::Options& o) { o.whiteWeights = 1; }},
-    {"theirrefusals", [](CAi3Search::Options& o) { o.opponentRefusals = false; }},
-    {"caution", [](CAi3Search::Options& o) { o.ownPercent = 100; }},
+    {"vct", [](Ai3Options& o) { o.vct = false; }},
+    {"leafvcf", [](Ai3Options& o) { o.leafVcfDepth = 0; }},
+    {"defend", [](Ai3Options& o) { o.defend = false; }},
+    {"treedefend", [](Ai3Options& o) { o.defendInTree = false; }},
+    {"branch", [](Ai3Options& o) { o.maxBranch = 0; }},
+    {"lmr", [](Ai3Options& o) { o.lmr = false; }},
+    {"doublethreat", [](Ai3Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
+    {"fitted", [](Ai3Options& o) { o.blackWeights = 0; }},
+    {"handset", [](Ai3Options& o) { o.whiteWeights = 1; }},
+    {"theirrefusals", [](Ai3Options& o) { o.opponentRefusals = false; }},
+    {"caution", [](Ai3Options& o) { o.ownPercent = 100; }},
 };
 
 // The whole A.I 3, or without the named technique ("": none).
-CAi3Search::Options Without(const std::string& technique) {
-    CAi3Search::Options options;
+Ai3Options Without(const std::string& technique) {
+    Ai3Options options;
     for (const Technique& t : kTechniques) {
         if (technique == t.name) {
             t.switchOff(options);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "game/Game.h"
 
 // "A.I 3" as a player of CGame's computer games, timed. Like CAi3MoveSource it
@@ -36,10 +36,8 @@ public:
     // from the opening stone, where that cell is free: it shows how much a
     // row of white games rests on that one choice.
     std::optional<std::array<int, 2>> m_firstReply;
-    CAi3Search::Options& Options() { return m_search.m_options; }
+    void SetOptions(const Ai3Options& options) { m_engine.SetOptions(options); }
 
 private:
-    Ai3Limits m_limits;
-    Ai3Rules m_rules;
-    CAi3Search m_search;
+    CAi3Engine m_engine;
 };

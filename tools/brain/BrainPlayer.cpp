@@ -31,9 +31,7 @@ void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
         m_bTimeLeftTold = true;
     } else if (key == "max_memory") {
         m_maxMemory = value;
-        if (!m_search || m_searchBytes != Ai3TableBytes(value)) {
-            MakeSearch(Ai3TableBytes(value));
-        }
+        m_engine.SetTableBytes(Ai3TableBytes(value));
     } else if (key == "rule") {
         const bool bWas = RenjuOrCaro();
         m_rule = value;
@@ -68,12 +66,6 @@ Ai3Limits CAi3BrainPlayer::Limits() const {
     return limits;
 }
 
-void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
-    m_search.reset();  // the old table goes before the new one is made
-    m_search = std::make_unique<CAi3Search>(hashBytes);
-    m_searchBytes = hashBytes;
-}
-
 void CAi3BrainPlayer::NewGame() {
     m_answered.clear();
 }
@@ -88,20 +80,21 @@ AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* sto
         m_bRuleMessageDue = false;
     }
     Ai3Limits limits = Limits();
-    if (!m_search) {
-        MakeSearch(limits.hashBytes);
+    if (m_engine.TableBytes() == 0) {
+        m_engine.SetTableBytes(limits.hashBytes);
     }
-    const Ai3Position position = Ai3Position::FromBoard(g_board, Rules());
+    std::vector<unsigned char> key(std::begin(g_board), std::end(g_board));
+    key.push_back(static_cast<unsigned char>(nColour));
+    std::vector<int>& answered = m_answered[key];
+    m_engine.SetRules(Rules());
+    m_engine.SetBoard(g_board, nColour, answered);
     const auto setUpMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - start)
                              .count();
     limits.timeMs = static_cast<int>(std::max<int64_t>(1, limits.timeMs - setUpMs));
-    std::vector<unsigned char> key(std::begin(g_board), std::end(g_board));
-    key.push_back(static_cast<unsigned char>(nColour));
-    std::vector<int>& answered = m_answered[key];
-    Ai3RootHints hints;
-    hints.avoid = answered;
-    const AiMove move = m_search->Search(position, nColour, limits, stop, hints);
+    m_engine.SetLimits(limits);
+    m_engine.WatchStop(stop);
+    const AiMove move = m_engine.Think();
     if (move.nCol >= 0) {
         answered.push_back(CellIndex(move.nCol, move.nRow));
     }

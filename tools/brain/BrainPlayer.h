@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "ai/AiPlayer.h"
 #include "game/Ai3MoveSource.h"
 
@@ -78,11 +78,10 @@ public:
     // The limits of the next search, before the time its set-up takes.
     Ai3Limits Limits() const;
     // The size the table was made with; 0 before it is made.
-    size_t TableBytes() const { return m_search ? m_searchBytes : 0; }
+    size_t TableBytes() const { return m_engine.TableBytes(); }
 
 private:
     bool RenjuOrCaro() const;
-    void MakeSearch(size_t hashBytes);
 
     int64_t m_nNodes;
     int64_t m_turnMs = 1000;
@@ -93,8 +92,7 @@ private:
     int64_t m_rule = -1;  // -1: not told
     int64_t m_doubleThree = -1;
     bool m_bRuleMessageDue = false;
-    std::unique_ptr<CAi3Search> m_search;
-    size_t m_searchBytes = 0;
+    CAi3Engine m_engine;
     // The answers given in each position (board and colour) of this game.
     // Without a take-back a position comes again only when the manager
     // refused the opponent's answer to one of them, which it may repeat and

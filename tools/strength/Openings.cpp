@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 
 namespace {
 
@@ -135,12 +135,15 @@ int ToMove(const Stones& stones) {
 // colour, or CELL_EMPTY for a draw.
 int SelfPlay(const Stones& opening, int64_t nodes, Ai3Rules rules) {
     Ai3Position pos = Ai3Position::FromStones(opening, rules);
-    CAi3Search search(size_t{8} << 20);
     Ai3Limits limits;
     limits.nodes = nodes;
     limits.timeMs = 0;
+    limits.hashBytes = size_t{8} << 20;
+    CAi3Engine engine;
+    engine.SetLimits(limits);
     for (int colour = ToMove(opening); !pos.Full(); colour = 3 - colour) {
-        const AiMove move = search.Search(pos, colour, limits);
+        engine.SetPosition(pos, colour);
+        const AiMove move = engine.Think();
         if (move.nCol < 0) {
             break;
         }
@@ -164,9 +167,12 @@ Verdict Judge(const Settings& s, const Stones& opening) {
     limits.nodes = s.scoreNodes;
     limits.timeMs = 0;
     limits.hashBytes = size_t{8} << 20;
-    CAi3Search search(limits.hashBytes);
-    search.Search(Ai3Position::FromStones(opening, s.rules), ToMove(opening), limits);
-    v.score = search.LastInfo().score;
+    CAi3Engine engine;
+    engine.SetRules(s.rules);
+    engine.SetLimits(limits);
+    engine.SetPosition(opening, ToMove(opening));
+    engine.Think();
+    v.score = engine.Info().score;
     if (std::abs(v.score) > s.maxScore) {
         return v;
     }
