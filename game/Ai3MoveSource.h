@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ai/Ai3Search.h"
@@ -33,6 +34,10 @@ private:
 // of the colours on the board, then the history, whose colours alternate up
 // to the side to move.
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove);
+
+// What A.I 3 plays under a game's rule; none for a rule it does not know
+// (renju).
+std::optional<Ai3Rules> Ai3RulesFor(GameRule rule);
 
 inline constexpr int64_t kNoTimeLimit = INT64_MAX;
 
