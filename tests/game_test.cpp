@@ -852,6 +852,13 @@ TEST_F(GameTest, EachRuleJudgesFivesAndOverlines) {
     };
     std::vector<SgfMove> blackFive = blackLine;
     blackFive.front().nRow = 12;
+    // 5,5 to 5,8 besides: 5,9 makes six along the row and exactly five down
+    // the column.
+    std::vector<SgfMove> sixAndFive = blackLine;
+    for (int row = 5; row < 9; ++row) {
+        sixAndFive.push_back({CELL_BLACK, 5, row});
+        sixAndFive.push_back({CELL_WHITE, 0, 2 * row});
+    }
     // The same line white's, with white to move.
     std::vector<SgfMove> whiteLine = {{CELL_BLACK, 18, 18}};
     for (const SgfMove& stone : blackLine) {
@@ -875,6 +882,8 @@ TEST_F(GameTest, EachRuleJudgesFivesAndOverlines) {
          GameEnd::Forbidden,
          "forbidden stone 5,9: overline"},
         {GameRule::Renju, blackFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Renju, sixAndFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Standard, sixAndFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
         {GameRule::Renju, whiteLine, {{5, 9}}, CELL_WHITE, GameEnd::Five, ""},
         {GameRule::Standard, whiteLine, {{5, 9}, {14, 4}}, CELL_EMPTY, GameEnd::RequestLimit, ""},
         {GameRule::Freestyle, whiteLine, {{5, 9}}, CELL_WHITE, GameEnd::Five, ""},

@@ -39,7 +39,7 @@ struct Options {
     // The turn time of each side (first: black of the first game).
     int playerTurnMs[2] = {1000, 1000};
     // A.I 3's node budget for each side (first: black of the first game);
-    // 0: a time budget from turnMs.
+    // 0: a time budget from the side's turn time.
     int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
     GameRule rule = GameRule::Duvo;
