@@ -46,7 +46,7 @@ bool StoneWins(GameRule rule, int nCol, int nRow, int nColour);
 RenjuForbidden ForbiddenStone(GameRule rule, int nCol, int nRow, int nColour);
 const char* ForbiddenName(RenjuForbidden forbidden);
 
-// This game's five test, which the game flow and A.I 3 share: from a cell,
+// This game's five test, which A.I 3's position follows: from a cell,
 // the first direction (in kFiveDirections' order) with five stones of the
 // colour decides whether they are exactly five, so a five may go unseen
 // from one of its ends.
