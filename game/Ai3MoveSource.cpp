@@ -32,6 +32,14 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
     return AnswerOf(m_engine.Think());
 }
 
+std::optional<Ai3Rules> Ai3RulesFor(GameRule rule) {
+    const RuleFacts& facts = FactsOf(rule);
+    if (facts.blackForbidden || facts.blackOverlineWins != facts.whiteOverlineWins) {
+        return std::nullopt;
+    }
+    return Ai3Rules{!facts.blackOverlineWins, facts.refusesDoubleThree};
+}
+
 int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs) {
     int64_t ms = nTurnMs == 0 ? kFastMs : nTurnMs - std::max<int64_t>(10, nTurnMs / 10);
     if (nTimeLeftMs != kNoTimeLimit) {

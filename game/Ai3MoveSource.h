@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ai/Ai3Engine.h"
@@ -31,6 +32,10 @@ private:
 // the board, which the game keeps in step: a set-up stone the colour the
 // record gave it, a stone of the history the colour it was placed with.
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game);
+
+// What A.I 3 plays under a game's rule; none for a rule it does not know
+// (renju).
+std::optional<Ai3Rules> Ai3RulesFor(GameRule rule);
 
 inline constexpr int64_t kNoTimeLimit = INT64_MAX;
 

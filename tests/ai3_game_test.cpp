@@ -146,3 +146,29 @@ TEST_F(Ai3GameTest, StonesKeepTheRecordsColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A.I 3 plays free-style, standard and this game's rule; renju not yet.
+TEST(Ai3Game, RulesItPlays) {
+    const struct {
+        GameRule rule;
+        std::optional<Ai3Rules> rules;
+    } cases[] = {
+        {GameRule::Duvo, Ai3Rules{true, true}},
+        {GameRule::Freestyle, Ai3Rules{false, false}},
+        {GameRule::Standard, Ai3Rules{true, false}},
+        {GameRule::Renju, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RuleWord(c.rule));
+        const std::optional<Ai3Rules> rules = Ai3RulesFor(c.rule);
+        ASSERT_EQ(rules.has_value(), c.rules.has_value());
+        if (rules) {
+            EXPECT_EQ(rules->exactFive, c.rules->exactFive);
+            EXPECT_EQ(rules->refuseDoubleThree, c.rules->refuseDoubleThree);
+        }
+    }
+}
+
+}  // namespace

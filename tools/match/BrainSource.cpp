@@ -294,8 +294,8 @@ void CBrainProcess::Kill() {
     }
 }
 
-CBrainSource::CBrainSource(std::string path, int nTurnMs)
-    : m_path(std::move(path)), m_nTurnMs(nTurnMs) {}
+CBrainSource::CBrainSource(std::string path, int nTurnMs, GameRule rule)
+    : m_path(std::move(path)), m_nTurnMs(nTurnMs), m_rule(rule) {}
 
 Clock::time_point CBrainSource::Deadline() const {
     return Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
@@ -343,14 +343,18 @@ bool CBrainSource::StartGame(std::string& error) {
     }
     const auto deadline = Deadline();
     // What real managers tell a brain after START. No limit is kept on a
-    // whole game or on memory.
-    const std::string lines[] = {
+    // whole game or on memory. This game's rule is exactly five with the
+    // double three refused.
+    const RuleFacts& rule = FactsOf(m_rule);
+    std::vector<std::string> lines = {
         "INFO timeout_turn " + std::to_string(m_nTurnMs),
         "INFO timeout_match 0",
         "INFO max_memory 0",
-        "INFO rule 1",
-        "INFO doublethree 1",
+        "INFO rule " + std::to_string(rule.gomocupRule),
     };
+    if (rule.refusesDoubleThree) {
+        lines.push_back("INFO doublethree 1");
+    }
     bool ok = m_process.Send("START 19", deadline) && WaitForOk(deadline, error);
     for (const std::string& line : lines) {
         ok = ok && m_process.Send(line, deadline);

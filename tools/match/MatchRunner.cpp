@@ -186,7 +186,7 @@ std::string ResultValue(const GameResult& result) {
     std::string value = result.nWinner == CELL_BLACK ? "B+" : "W+";
     if (result.end == GameEnd::Timeout) {
         value += 'T';
-    } else if (result.end == GameEnd::Fault) {
+    } else if (result.end == GameEnd::Fault || result.end == GameEnd::Forbidden) {
         value += 'F';
     }
     return value;
@@ -196,6 +196,7 @@ std::string EndComment(const GameResult& result) {
     switch (result.end) {
         case GameEnd::Fault:
         case GameEnd::Timeout:
+        case GameEnd::Forbidden:
             return std::string("fault ") + (result.nFaultColour == CELL_BLACK ? "black" : "white") +
                    ": " + result.faultReason;
         case GameEnd::Repetition:
@@ -229,6 +230,7 @@ SgfRecord RecordOf(const CGame& game, const GameResult& result,
     if (const std::string end = EndComment(result); !end.empty()) {
         record.comment += (record.comment.empty() ? "" : "\n") + end;
     }
+    record.rule = game.GetRule();
     record.blackName = std::move(blackName);
     record.whiteName = std::move(whiteName);
     record.date = Today();

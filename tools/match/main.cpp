@@ -1,5 +1,5 @@
 // duvo-match: plays games between the computer players, or any Gomocup
-// brains, under this game's rules, and prints every stone.
+// brains, under this game's rule or another, and prints every stone.
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
@@ -39,9 +39,10 @@ struct Options {
     // The turn time of each side (first: black of the first game).
     int playerTurnMs[2] = {1000, 1000};
     // A.I 3's node budget for each side (first: black of the first game);
-    // 0: a time budget from turnMs.
+    // 0: a time budget from the side's turn time.
     int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
+    GameRule rule = GameRule::Duvo;
     bool series = false;           // --games or --openings given: a header per game and a table
     std::optional<uint64_t> seed;  // of the random openings; none: a fresh one
 };
@@ -79,7 +80,7 @@ int BadArgument(const std::string& message) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App app{
         "Plays games between the computer players, or Gomocup brains, under this "
-        "game's rules, and prints every stone."};
+        "game's rule or another, and prints every stone."};
     std::string openingText;
     CLI::Option* opening =
         app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
@@ -134,6 +135,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->excludes(openings);
     app.add_option("--sgf-dir", options.sgfDir,
                    "write every game as an SGF record into this folder");
+    std::string ruleText = RuleWord(GameRule::Duvo);
+    app.add_option(
+           "--rule", ruleText,
+           "the rule: " + RuleWords() + " (this game's: exactly five, a double three refused)")
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -142,6 +148,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return BadArgument(e.what());
     }
     options.series = app.count("--games") > 0 || app.count("--openings") > 0;
+    const std::optional<GameRule> rule = RuleNamed(ruleText);
+    if (!rule) {
+        return BadArgument("--rule wants one of " + RuleWords() + ", not '" + ruleText + "'");
+    }
+    options.rule = *rule;
     if (app.count("--openings")) {
         std::string error;
         if (!ReadOpenings(openingsPath, options.openings, error)) {
@@ -180,29 +191,37 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 
 // A.I 3 plays in the process, through the game's own flow like the other
 // built-in players, within a node budget or else the time of a turn.
-std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, int turnMs, int64_t ai3Nodes) {
+// ai1 and ai2 play this game's rule only, and A.I 3 the rules it knows.
+std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, GameRule rule, int turnMs,
+                                           int64_t ai3Nodes) {
     if (kind != AiPlayerKind::Ai3) {
-        return std::make_unique<CAiSource>(kind);
+        return rule == GameRule::Duvo ? std::make_unique<CAiSource>(kind) : nullptr;
+    }
+    const std::optional<Ai3Rules> rules = Ai3RulesFor(rule);
+    if (!rules) {
+        return nullptr;
     }
     Ai3Limits limits;
     limits.nodes = ai3Nodes;
     limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
-    return std::make_unique<CAi3MoveSource>(limits, Ai3Rules{}, &StopFlag());
+    return std::make_unique<CAi3MoveSource>(limits, *rules, &StopFlag());
 }
 
-std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t ai3Nodes) {
+// The player, or none when it is a built-in player that cannot play the rule.
+std::unique_ptr<Player> MakePlayer(const std::string& arg, GameRule rule, int turnMs,
+                                   int64_t ai3Nodes) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
     for (const ComputerPlayer& builtin : kComputerPlayers) {
         if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
-            player->source = BuiltinSource(builtin.kind, turnMs, ai3Nodes);
-            return player;
+            player->source = BuiltinSource(builtin.kind, rule, turnMs, ai3Nodes);
+            return player->source ? std::move(player) : nullptr;
         }
     }
     const size_t slash = arg.find_last_of('/');
     player->name = slash == std::string::npos ? arg : arg.substr(slash + 1);
-    auto brain = std::make_unique<CBrainSource>(arg, turnMs);
+    auto brain = std::make_unique<CBrainSource>(arg, turnMs, rule);
     player->brain = brain.get();
     player->source = std::move(brain);
     return player;
@@ -212,8 +231,16 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t a
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first = MakePlayer(options.blackArg, options.playerTurnMs[0], options.ai3Nodes[0]);
-    second = MakePlayer(options.whiteArg, options.playerTurnMs[1], options.ai3Nodes[1]);
+    first =
+        MakePlayer(options.blackArg, options.rule, options.playerTurnMs[0], options.ai3Nodes[0]);
+    second =
+        MakePlayer(options.whiteArg, options.rule, options.playerTurnMs[1], options.ai3Nodes[1]);
+    for (const std::string* arg : {&options.blackArg, &options.whiteArg}) {
+        if (!(arg == &options.blackArg ? first : second)) {
+            return BadArgument(*arg + " does not play --rule " +
+                               std::string(RuleWord(options.rule)) + "; a brain may");
+        }
+    }
     first->label = first->arg;
     second->label = second->arg;
     if (first->arg == second->arg) {
@@ -301,7 +328,9 @@ GameResult PlayOneGame(CGame& game, const Options& options, int nGame, BoardCell
     if (result.nFaultColour != CELL_EMPTY) {
         std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
                   << result.faultReason << '\n';
-        if (CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain) {
+        // A forbidden stone is a move like any other to the protocol.
+        CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain;
+        if (brain && result.end != GameEnd::Forbidden) {
             brain->EndAfterFault();
         }
     }
@@ -422,6 +451,7 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
         }
     }
     CGame game(&printer);
+    game.SetRule(options.rule);
     int status = 0;
     for (int i = 0; i < options.games; ++i) {
         ThrowIfInterrupted();
