@@ -160,7 +160,8 @@ for ((k = 0; k < workers; ++k)); do
         sync_tree "$w/src"
         if [ ! -f "$w/build/CMakeCache.txt" ]; then
             cmake -S "$w/src" -B "$w/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-                -DDUVO_BUILD_UI=OFF >"$w/configure.log" 2>&1
+                -DDUVO_BUILD_UI=OFF >"$w/configure.log" 2>&1 ||
+                { echo "cannot configure $w/build: see $w/configure.log" >&2 && exit 1; }
         fi
         write_header "$w/src/$header"
         signature "$w" >"$w/base"
@@ -175,6 +176,9 @@ for ((k = 0; k < workers; ++k)); do
     ) &
 done
 wait
+for ((k = 0; k < workers; ++k)); do
+    [ -f "$scratch/w$k/results" ] || exit 2
+done
 
 base=$(cat "$scratch/w0/base")
 for ((k = 1; k < workers; ++k)); do
