@@ -5,6 +5,7 @@
 
 #include "ai/AiPlayer.h"
 #include "platform/Random.h"
+#include "rules/CellText.h"
 
 namespace {
 
@@ -482,7 +483,7 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
         } else {
             result.faultReason =
                 std::string(cell == CELL_OFFBOARD ? "off-board move " : "occupied cell ") +
-                std::to_string(answer.nCol) + "," + std::to_string(answer.nRow);
+                CellText(answer.nCol, answer.nRow);
         }
         return result;
     }

@@ -20,6 +20,7 @@
 #include "Ai3Source.h"
 #include "game/Game.h"
 #include "image/File.h"
+#include "rules/CellText.h"
 #include "tools/common/WriteAll.h"
 
 namespace {
@@ -108,8 +109,7 @@ struct Settings {
 std::string RecordLine(int winner, const std::vector<Ai3Stone>& stones) {
     std::string line = winner == CELL_BLACK ? "B" : winner == CELL_WHITE ? "W" : "D";
     for (const Ai3Stone& s : stones) {
-        line += ' ' + std::to_string(s.col) + ',' + std::to_string(s.row) + ',' +
-                std::to_string(s.colour);
+        line += ' ' + CellText(s.col, s.row) + ',' + std::to_string(s.colour);
     }
     return line + '\n';
 }
@@ -328,8 +328,7 @@ std::vector<Job> JobsOf(const RunOptions& run) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             for (int col = first; col <= last; ++col) {
                 for (int row = first; row <= last; ++row) {
-                    if (run.only.empty() ||
-                        run.only == std::to_string(col) + "," + std::to_string(row)) {
+                    if (run.only.empty() || run.only == CellText(col, row)) {
                         all.push_back({opponent, col, row, colour});
                     }
                 }

@@ -5,15 +5,12 @@
 #include "ai/reference/RefAiPlayer.h"
 #include "game/Game.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
 
 namespace {
 
 std::string ColourWord(int nColour) {
     return nColour == CELL_BLACK ? "black" : "white";
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
 std::string ResultLine(int nWinner) {

@@ -2,16 +2,13 @@
 
 #include "game/Game.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 
 namespace {
 
 const char* ColourWord(int nColour) {
     return nColour == CELL_BLACK ? "black" : "white";
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
 class CTranscript final : public CGameObserver {

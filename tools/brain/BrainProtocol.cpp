@@ -9,6 +9,7 @@
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 
 namespace {
@@ -55,10 +56,6 @@ bool ParseFields(std::string_view text, int nCount, int* fields) {
         }
     }
     return true;
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
 // While a player thinks, the core's message boxes become MESSAGE lines, so

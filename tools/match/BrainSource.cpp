@@ -15,6 +15,7 @@
 
 #include "MatchRunner.h"
 #include "Signals.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
@@ -38,10 +39,6 @@ void CloseFd(int& fd) {
         close(fd);
         fd = -1;
     }
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
 // An optionally negative decimal number with blanks around it.

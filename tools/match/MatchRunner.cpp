@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "rules/CellText.h"
+
 bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value) {
     if (text.empty() || text.size() > nMaxDigits) {
         return false;
@@ -39,12 +41,11 @@ std::optional<BoardCell> ParseCell(std::string_view text) {
 
 void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
     m_notes.clear();
-    m_out << "opening " << nCol << ',' << nRow << '\n';
+    m_out << "opening " << CellText(nCol, nRow) << '\n';
 }
 
 void CMatchPrinter::OnStonePlaced(int nCol, int nRow, int nColour) {
-    m_lastStone = (nColour == CELL_BLACK ? "black " : "white ") + std::to_string(nCol) + ',' +
-                  std::to_string(nRow);
+    m_lastStone = (nColour == CELL_BLACK ? "black " : "white ") + CellText(nCol, nRow);
     m_out << m_lastStone << '\n';
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ai/Ai3Search.h"
+#include "rules/CellText.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string Line(const Stones& stones) {
         if (!line.empty()) {
             line += ' ';
         }
-        line += std::to_string(s.col) + ',' + std::to_string(s.row);
+        line += CellText(s.col, s.row);
     }
     return line;
 }
