@@ -22,6 +22,7 @@
 
 #include "ai/Ai3Position.h"
 #include "ai/Ai3Search.h"
+#include "tools/common/Text.h"
 
 namespace {
 
@@ -104,15 +105,12 @@ bool ParseGame(const std::string& line, int& winner, std::vector<Ai3Stone>& ston
     stones.clear();
     std::string token;
     while (in >> token) {
-        Ai3Stone s{};
-        char c1 = 0;
-        char c2 = 0;
-        std::istringstream t(token);
-        if (!(t >> s.col >> c1 >> s.row >> c2 >> s.colour) || c1 != ',' || c2 != ',' ||
-            !IsOnBoard(s.col, s.row) || (s.colour != CELL_BLACK && s.colour != CELL_WHITE)) {
+        int fields[3] = {};
+        if (!ParseFields(token, 3, fields) || !IsOnBoard(fields[0], fields[1]) ||
+            (fields[2] != CELL_BLACK && fields[2] != CELL_WHITE)) {
             return false;
         }
-        stones.push_back(s);
+        stones.push_back({fields[0], fields[1], fields[2]});
     }
     return true;
 }

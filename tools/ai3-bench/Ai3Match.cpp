@@ -238,6 +238,7 @@ struct RunOptions {
     std::string opponents = "ai1,ai2,self";
     int jobs = 6;
     int selfPercent = 50;
+    size_t hashMb = 16;
     std::string without;
     std::string selfWithout;
     std::string recordFile;
@@ -261,9 +262,8 @@ void AddGameOptions(CLI::App& app, RunOptions& run) {
     app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
     app.add_option("--depth", settings.limits.depth,
                    "last iteration of the tree search (0: until a budget stops it)");
-    app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
-        ->transform(
-            [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
+    app.add_option("--hash-mb", run.hashMb, "transposition table in MB")
+        ->check(CLI::Range(size_t{0}, size_t{1} << 16));
     app.add_option("--opponents", run.opponents, "comma list of ai1, ai2, self");
     app.add_option("--self-percent", run.selfPercent, "budget of the self opponent, in percent");
     std::vector<std::string> techniques;
@@ -301,6 +301,7 @@ void AddRunOptions(CLI::App& app, RunOptions& run) {
 // The settings that follow from the options once they are read.
 void DeriveSettings(RunOptions& run) {
     Settings& settings = run.settings;
+    settings.limits.hashBytes = run.hashMb << 20;
     settings.trace = !run.only.empty();
     if (settings.trace) {
         // Traces of games played at once would interleave line by line.
@@ -521,7 +522,6 @@ int main(int argc, char** argv) {
     RunOptions run;
     run.settings.limits.timeMs = 0;
     run.settings.limits.nodes = 100000;
-    run.settings.limits.hashBytes = size_t{16} << 20;
     AddGameOptions(app, run);
     AddRunOptions(app, run);
     CLI11_PARSE(app, argc, argv);

@@ -3,37 +3,11 @@
 #include <ctime>
 
 #include "rules/CellText.h"
-
-bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value) {
-    if (text.empty() || text.size() > nMaxDigits) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-namespace {
-
-bool ParseCoordinate(std::string_view text, int& value) {
-    return ParseDecimal(text, 2, value) && value < BOARD_SIZE;
-}
-
-}  // namespace
+#include "tools/common/Text.h"
 
 std::optional<BoardCell> ParseCell(std::string_view text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        return std::nullopt;
-    }
     BoardCell cell{};
-    if (!ParseCoordinate(text.substr(0, comma), cell.nCol) ||
-        !ParseCoordinate(text.substr(comma + 1), cell.nRow)) {
+    if (!ParseCellText(text, cell.nCol, cell.nRow)) {
         return std::nullopt;
     }
     return cell;

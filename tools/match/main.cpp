@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -125,10 +124,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     options.series = app.count("--games") > 0;
     if (app.count("--seed")) {
         uint64_t seed = 0;
-        const char* end = seedText.data() + seedText.size();
-        const auto [stop, error] = std::from_chars(seedText.data(), end, seed);
-        if (seedText.empty() || seedText[0] < '0' || seedText[0] > '9' || error != std::errc() ||
-            stop != end) {
+        if (ParseNumber(seedText, uint64_t{0}, UINT64_MAX, seed) != Number::Fits) {
             return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
                                ", not '" + seedText + "'");
         }
