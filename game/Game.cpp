@@ -432,9 +432,8 @@ GameResult CGame::RunComputerGame(int nOpenCol, int nOpenRow, CMoveSource& black
 
 std::pair<int, int> CGame::RandomOpening() {
     SeedRandom();
-    constexpr int side = kOpeningLast - kOpeningFirst + 1;
-    const int col = RandomBelow(side) + kOpeningFirst;
-    const int row = RandomBelow(side) + kOpeningFirst;
+    const int col = RandomBelow(kOpeningSide) + kOpeningFirst;
+    const int row = RandomBelow(kOpeningSide) + kOpeningFirst;
     return {col, row};
 }
 

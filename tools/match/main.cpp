@@ -202,8 +202,8 @@ BoardCell OpeningOf(const Options& options, OpeningRandom& random) {
         return *options.fixedOpening;
     }
     BoardCell opening{};
-    opening.nCol = static_cast<int>(random() % 9) + 4;
-    opening.nRow = static_cast<int>(random() % 9) + 4;
+    opening.nCol = static_cast<int>(random() % CGame::kOpeningSide) + CGame::kOpeningFirst;
+    opening.nRow = static_cast<int>(random() % CGame::kOpeningSide) + CGame::kOpeningFirst;
     return opening;
 }
 
