@@ -34,13 +34,18 @@ struct Outcome {
     int faults = 0;   // the game's faults, refused stones and late answers of A.I 3
     int refused = 0;  // stones of A.I 3 the game refused
     int late = 0;     // answers over the time budget + 50 ms
-    int maxMs = 0;
-    int64_t totalMs = 0;
-    int64_t moves = 0;
-    int64_t nodes = 0;
-    int64_t threatNodes = 0;
-    int64_t depths = 0;
-    int64_t searched = 0;
+    Ai3Counts search;
+
+    Outcome& operator+=(const Outcome& o) {
+        wins += o.wins;
+        losses += o.losses;
+        draws += o.draws;
+        faults += o.faults;
+        refused += o.refused;
+        late += o.late;
+        search += o.search;
+        return *this;
+    }
 };
 
 // Counts the refusals of one colour's stones, and keeps the stones on the
@@ -143,14 +148,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     }
     Outcome o;
     o.refused = counter.refused;
-    o.maxMs = ai3.m_maxMs;
-    o.totalMs = ai3.m_totalMs;
-    o.moves = ai3.m_moves;
-    o.nodes = ai3.m_nodes;
-    o.threatNodes = ai3.m_threatNodes;
-    o.depths = ai3.m_depths;
-    o.searched = ai3.m_searched;
-    o.late = settings.limits.timeMs > 0 && ai3.m_maxMs > settings.limits.timeMs + 50;
+    o.search = ai3.m_counts;
+    o.late = settings.limits.timeMs > 0 && o.search.maxMs > settings.limits.timeMs + 50;
     if (result.nFaultColour == job.colour || o.refused > 0 || o.late) {
         o.faults = 1;
     } else if (result.nWinner == job.colour) {
@@ -170,22 +169,6 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
                      game.GetMoveCount(), result.faultReason.c_str());
     }
     return o;
-}
-
-void Add(Outcome& total, const Outcome& o) {
-    total.wins += o.wins;
-    total.losses += o.losses;
-    total.draws += o.draws;
-    total.faults += o.faults;
-    total.refused += o.refused;
-    total.late += o.late;
-    total.maxMs = std::max(total.maxMs, o.maxMs);
-    total.totalMs += o.totalMs;
-    total.moves += o.moves;
-    total.nodes += o.nodes;
-    total.threatNodes += o.threatNodes;
-    total.depths += o.depths;
-    total.searched += o.searched;
 }
 
 // The techniques that --without can switch off, each with how.
@@ -370,7 +353,7 @@ void TakeMessages(std::string& pending, const std::vector<Job>& all, Results& re
             break;
         }
         const Job& job = all[record.index];
-        Add(results.table[job.opponent][job.colour], record.outcome);
+        results.table[job.opponent][job.colour] += record.outcome;
         results.lines[record.index].assign(pending, used + sizeof record, record.lineSize);
         ++results.games;
         used += sizeof record + record.lineSize;
@@ -471,17 +454,18 @@ void PrintTable(const Settings& settings, const std::string& without, const Resu
     for (int opponent = 0; opponent < 3; ++opponent) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             const Outcome& o = results.table[opponent][colour];
+            const Ai3Counts& s = o.search;
             if (o.wins + o.losses + o.draws + o.faults == 0) {
                 continue;
             }
             std::printf(
                 "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
                 kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
-                o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
-                o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
-                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
-                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0,
-                o.nodes ? 100.0 * static_cast<double>(o.threatNodes) / static_cast<double>(o.nodes)
+                o.losses, o.draws, o.faults, o.refused, o.late, s.maxMs,
+                s.moves ? static_cast<double>(s.totalMs) / static_cast<double>(s.moves) : 0.0,
+                s.totalMs ? static_cast<double>(s.nodes) / static_cast<double>(s.totalMs) : 0.0,
+                s.searched ? static_cast<double>(s.depths) / static_cast<double>(s.searched) : 0.0,
+                s.nodes ? 100.0 * static_cast<double>(s.threatNodes) / static_cast<double>(s.nodes)
                         : 0.0);
         }
     }
