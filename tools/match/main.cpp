@@ -70,16 +70,47 @@ int BadArgument(const std::string& message) {
     return 2;
 }
 
+// What the command line gives that becomes options only once it is parsed.
+struct OptionWords {
+    std::string opening;
+    std::string seed;
+    int64_t ai3Nodes = 0;
+    int64_t blackAi3Nodes = -1;
+    int64_t whiteAi3Nodes = -1;
+};
+
+// The options from the words; the exit status when one is wrong.
+std::optional<int> ReadWords(const CLI::App& app, const OptionWords& words, Options& options) {
+    options.series = app.count("--games") > 0;
+    if (app.count("--seed")) {
+        uint64_t seed = 0;
+        if (ParseNumber(words.seed, uint64_t{0}, UINT64_MAX, seed) != Number::Fits) {
+            return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
+                               ", not '" + words.seed + "'");
+        }
+        options.seed = seed;
+    }
+    options.ai3Nodes[0] = words.blackAi3Nodes > 0 ? words.blackAi3Nodes : words.ai3Nodes;
+    options.ai3Nodes[1] = words.whiteAi3Nodes > 0 ? words.whiteAi3Nodes : words.ai3Nodes;
+    if (app.count("--opening")) {
+        options.fixedOpening = ParseCell(words.opening);
+        if (!options.fixedOpening) {
+            return BadArgument("--opening wants C,R with two numbers from 0 to 18, not '" +
+                               words.opening + "'");
+        }
+    }
+    return std::nullopt;
+}
+
 // The options, or the exit status when the run ends here.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App app{
         "Plays games between the computer players, or Gomocup brains, under this "
         "game's rules, and prints every stone."};
-    std::string openingText;
-    CLI::Option* opening =
-        app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
-    std::string seedText;
-    app.add_option("--seed", seedText,
+    OptionWords words;
+    CLI::Option* opening = app.add_option("--opening", words.opening,
+                                          "the opening black stone, C,R with both 0 to 18");
+    app.add_option("--seed", words.seed,
                    "draw the random openings from this seed, as printed by an earlier run")
         ->excludes(opening);
     app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
@@ -97,17 +128,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "time a brain (and ai3 without a node budget) has for one move, in ms")
         ->check(CLI::Range(0, 3600000))
         ->capture_default_str();
-    int64_t ai3Nodes = 0;
-    int64_t blackAi3Nodes = -1;
-    int64_t whiteAi3Nodes = -1;
     const auto nodes = CLI::Range(int64_t{1}, int64_t{1} << 40);
-    app.add_option("--ai3-nodes", ai3Nodes,
+    app.add_option("--ai3-nodes", words.ai3Nodes,
                    "ai3 searches this many nodes a move, whatever the time (the same game on "
                    "any machine)")
         ->check(nodes);
-    app.add_option("--black-ai3-nodes", blackAi3Nodes, "the same for an ai3 in --black only")
+    app.add_option("--black-ai3-nodes", words.blackAi3Nodes, "the same for an ai3 in --black only")
         ->check(nodes);
-    app.add_option("--white-ai3-nodes", whiteAi3Nodes, "the same for an ai3 in --white only")
+    app.add_option("--white-ai3-nodes", words.whiteAi3Nodes, "the same for an ai3 in --white only")
         ->check(nodes);
     app.add_option("--games", options.games, "games to play, switching colours each game")
         ->check(CLI::Range(1, 1000000))
@@ -121,25 +149,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     } catch (const CLI::ParseError& e) {
         return BadArgument(e.what());
     }
-    options.series = app.count("--games") > 0;
-    if (app.count("--seed")) {
-        uint64_t seed = 0;
-        if (ParseNumber(seedText, uint64_t{0}, UINT64_MAX, seed) != Number::Fits) {
-            return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
-                               ", not '" + seedText + "'");
-        }
-        options.seed = seed;
-    }
-    options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
-    options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
-    if (app.count("--opening")) {
-        options.fixedOpening = ParseCell(openingText);
-        if (!options.fixedOpening) {
-            return BadArgument("--opening wants C,R with two numbers from 0 to 18, not '" +
-                               openingText + "'");
-        }
-    }
-    return std::nullopt;
+    return ReadWords(app, words, options);
 }
 
 // A.I 3 plays in the process, through the game's own flow like the other
