@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "image/File.h"
 #include "rules/CellText.h"
+#include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
 namespace {
@@ -57,8 +58,8 @@ public:
         m_last = nColour;
         stones.push_back({nCol, nRow, nColour});
         if (trace) {
-            std::fprintf(stderr, "%s %d,%d\n", nColour == CELL_BLACK ? "black" : "white", nCol,
-                         nRow);
+            std::fprintf(stderr, "%s %s\n", ColourWord(nColour).c_str(),
+                         CellText(nCol, nRow).c_str());
         }
     }
     // The game's black stone before black's first move, so that a trace
@@ -66,7 +67,7 @@ public:
     void OnOpeningStone(int nCol, int nRow) override {
         stones.push_back({nCol, nRow, CELL_BLACK});
         if (trace) {
-            std::fprintf(stderr, "opening black %d,%d\n", nCol, nRow);
+            std::fprintf(stderr, "opening black %s\n", CellText(nCol, nRow).c_str());
         }
     }
     bool trace = false;
@@ -135,8 +136,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     ai3.m_reviewNodes = settings.reviewNodes;
     ai3.m_firstReply = settings.firstReply;
     if (settings.trace) {
-        std::fprintf(stderr, "game: A.I 3 %s against %s\n",
-                     job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
+        std::fprintf(stderr, "game: A.I 3 %s against %s\n", ColourWord(job.colour).c_str(),
+                     kOpponentNames[job.opponent]);
     }
     CGame game(&counter);
     CMoveSource& black = job.colour == CELL_BLACK ? static_cast<CMoveSource&>(ai3) : *opponent;
@@ -160,8 +161,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
         o.losses = 1;
     }
     if (settings.verbose) {
-        std::fprintf(stderr, "opp %d open %d,%d ai3 %s: %s in %d moves%s\n", job.opponent, job.col,
-                     job.row, job.colour == CELL_BLACK ? "black" : "white",
+        std::fprintf(stderr, "opp %d open %s ai3 %s: %s in %d moves%s\n", job.opponent,
+                     CellText(job.col, job.row).c_str(), ColourWord(job.colour).c_str(),
                      o.wins     ? "win"
                      : o.losses ? "loss"
                      : o.draws  ? "draw"
@@ -460,8 +461,8 @@ void PrintTable(const Settings& settings, const std::string& without, const Resu
             }
             std::printf(
                 "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
-                kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
-                o.losses, o.draws, o.faults, o.refused, o.late, s.maxMs,
+                kOpponentNames[opponent], ColourWord(colour).c_str(), o.wins, o.losses, o.draws,
+                o.faults, o.refused, o.late, s.maxMs,
                 s.moves ? static_cast<double>(s.totalMs) / static_cast<double>(s.moves) : 0.0,
                 s.totalMs ? static_cast<double>(s.nodes) / static_cast<double>(s.totalMs) : 0.0,
                 s.searched ? static_cast<double>(s.depths) / static_cast<double>(s.searched) : 0.0,

@@ -6,12 +6,9 @@
 #include "game/Game.h"
 #include "rules/Board.h"
 #include "rules/CellText.h"
+#include "tools/common/Text.h"
 
 namespace {
-
-std::string ColourWord(int nColour) {
-    return nColour == CELL_BLACK ? "black" : "white";
-}
 
 std::string ResultLine(int nWinner) {
     return "result " + (nWinner == CELL_EMPTY ? std::string("draw") : ColourWord(nWinner));

@@ -7,17 +7,13 @@
 
 namespace {
 
-const char* ColourWord(int nColour) {
-    return nColour == CELL_BLACK ? "black" : "white";
-}
-
 class CTranscript final : public CGameObserver {
 public:
     void OnOpeningStone(int nCol, int nRow) override {
         text += "opening " + CellText(nCol, nRow) + "\n";
     }
     void OnStonePlaced(int nCol, int nRow, int nColour) override {
-        text += std::string(ColourWord(nColour)) + " " + CellText(nCol, nRow) + "\n";
+        text += ColourWord(nColour) + " " + CellText(nCol, nRow) + "\n";
     }
     void OnMessage(GameMessage message, const char* /*text*/) override {
         if (message == GameMessage::DoubleThree) {

@@ -47,6 +47,10 @@ bool StartsWithWord(std::string_view line, std::string_view upperWord) {
     return line.size() == upperWord.size() || IsBlank(line[upperWord.size()]);
 }
 
+std::string ColourWord(int nColour) {
+    return nColour == CELL_BLACK ? "black" : "white";
+}
+
 bool ParseFields(std::string_view text, int nCount, int* fields) {
     for (int i = 0; i < nCount; ++i) {
         const std::size_t comma = text.find(',');

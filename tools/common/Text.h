@@ -18,6 +18,9 @@ std::string_view Trim(std::string_view text);
 // followed by a blank or the end of the line.
 bool StartsWithWord(std::string_view line, std::string_view upperWord);
 
+// A stone's colour as the tools' lines write it: "black", else "white".
+std::string ColourWord(int nColour);
+
 // How a number in outside text reads.
 enum class Number { Bad, Fits, OutOfRange };
 

@@ -359,7 +359,7 @@ void CBrainSource::Keep(int nColour, size_t nMove, std::string_view line) {
     if (!m_pNotes || m_nKept > kMaxKeptLines) {
         return;
     }
-    const std::string side = nColour == CELL_BLACK ? "black" : "white";
+    const std::string side = ColourWord(nColour);
     m_pNotes->AddNote(++m_nKept > kMaxKeptLines ? side + ": more lines, not kept"
                                                 : side + " at move " + std::to_string(nMove) +
                                                       ": " + Printable(Trim(line), kMaxKeptText));

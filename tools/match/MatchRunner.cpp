@@ -19,7 +19,7 @@ void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
 }
 
 void CMatchPrinter::OnStonePlaced(int nCol, int nRow, int nColour) {
-    m_lastStone = (nColour == CELL_BLACK ? "black " : "white ") + CellText(nCol, nRow);
+    m_lastStone = ColourWord(nColour) + " " + CellText(nCol, nRow);
     m_out << m_lastStone << '\n';
 }
 
@@ -62,8 +62,7 @@ std::string EndComment(const GameResult& result) {
     switch (result.end) {
         case GameEnd::Fault:
         case GameEnd::Timeout:
-            return std::string("fault ") + (result.nFaultColour == CELL_BLACK ? "black" : "white") +
-                   ": " + result.faultReason;
+            return "fault " + ColourWord(result.nFaultColour) + ": " + result.faultReason;
         case GameEnd::Repetition:
             return "draw: a stone refused before was answered again in the same position";
         case GameEnd::RequestLimit:

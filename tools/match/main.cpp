@@ -260,8 +260,8 @@ GameResult PlayOneGame(CGame& game, CMatchPrinter& printer, int nGame, BoardCell
         result = game.PlayComputerGame(opening.nCol, opening.nRow, blackSource, whiteSource);
     }
     if (result.nFaultColour != CELL_EMPTY) {
-        std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
-                  << result.faultReason << '\n';
+        std::cout << "fault " << ColourWord(result.nFaultColour) << ' ' << result.faultReason
+                  << '\n';
         if (CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain) {
             brain->EndAfterFault();
         }
