@@ -19,10 +19,18 @@ public:
     int WouldMakeDoubleThree(int nColour) override;
 
 private:
+    struct Trial;
+
     bool ListSortsByNumber() const;
     // The gaps of the index merged into the list in scan order, as
     // ScanPattern and AddCandidate would merge them.
     void MergeGaps(const CGapIndex& index);
+    // The look-ahead's choice among the entries, each trial stone it asked
+    // After() about appended to trials.
+    Candidate ChooseByTrials(CGapIndex& index, Trial* trials, int& nTrials);
+    // The entries as the last of the straight version's scans to reach each
+    // would have left them.
+    void RebuildScannedEntries(CGapIndex& index, const Trial* trials, int nTrials);
 };
 
 // "A.I 1", as CRefAiPlayer1 describes it and with its answers and side

@@ -5,6 +5,7 @@
 
 #include "ai/AiPlayer.h"
 #include "platform/Random.h"
+#include "rules/CellText.h"
 
 PlayerAnswer AnswerOf(AiMove move) {
     PlayerAnswer answer;
@@ -394,9 +395,8 @@ GameResult CGame::FinishComputerGame(CMoveSource& black, CMoveSource& white) {
 
 std::pair<int, int> CGame::RandomOpening() {
     SeedRandom();
-    constexpr int side = kOpeningLast - kOpeningFirst + 1;
-    const int col = RandomBelow(side) + kOpeningFirst;
-    const int row = RandomBelow(side) + kOpeningFirst;
+    const int col = RandomBelow(kOpeningSide) + kOpeningFirst;
+    const int row = RandomBelow(kOpeningSide) + kOpeningFirst;
     return {col, row};
 }
 
@@ -464,7 +464,7 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
         } else {
             result.faultReason =
                 std::string(cell == CELL_OFFBOARD ? "off-board move " : "occupied cell ") +
-                std::to_string(answer.nCol) + "," + std::to_string(answer.nRow);
+                CellText(answer.nCol, answer.nRow);
         }
         return result;
     }

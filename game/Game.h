@@ -267,6 +267,7 @@ public:
     // A random opening cell of an A.I War, in this square both ways.
     static constexpr int kOpeningFirst = 4;
     static constexpr int kOpeningLast = 12;
+    static constexpr int kOpeningSide = kOpeningLast - kOpeningFirst + 1;
     static std::pair<int, int> RandomOpening();
 
     int GetMoveCount() const { return m_nMoves; }

@@ -16,6 +16,7 @@
 #include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
+#include "rules/CellText.h"
 
 namespace {
 

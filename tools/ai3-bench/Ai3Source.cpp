@@ -28,16 +28,8 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
-    m_maxMs = std::max(m_maxMs, ms);
-    m_totalMs += ms;
-    ++m_moves;
     const Ai3Info info = m_engine.Info();
-    m_nodes += info.nodes;
-    m_threatNodes += info.threatNodes;
-    if (info.depth > 0) {
-        m_depths += info.depth;
-        ++m_searched;
-    }
+    m_counts.Count(ms, info);
     if (m_trace && info.nodes == 0) {
         std::fprintf(stderr, "A.I 3: a five, the one block or the one move, without a search\n");
     } else if (m_trace) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "Ai3Counts.h"
 #include "ai/Ai3Engine.h"
 #include "game/Game.h"
 
@@ -16,16 +17,7 @@ public:
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 
-    // The longest a move took, and the total time and moves.
-    int m_maxMs = 0;
-    int64_t m_totalMs = 0;
-    int m_moves = 0;
-    int64_t m_nodes = 0;
-    int64_t m_threatNodes = 0;
-    // Depths of the moves that came from the tree search (not from a five, a
-    // forced block or a threat search), for how deep the budget reaches.
-    int64_t m_depths = 0;
-    int m_searched = 0;
+    Ai3Counts m_counts;
     // Prints each move's score, depth and nodes to stderr before the stone.
     bool m_trace = false;
     // With the trace: the same position searched again with fresh tables at

@@ -24,6 +24,7 @@
 
 #include "ai/Ai3Engine.h"
 #include "image/File.h"
+#include "rules/CellText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string Line(const Stones& stones) {
         if (!line.empty()) {
             line += ' ';
         }
-        line += std::to_string(s.col) + ',' + std::to_string(s.row);
+        line += CellText(s.col, s.row);
     }
     return line;
 }
