@@ -4,11 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 #include "app/AboutDlg.h"
+#include "app/Language.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/view/DuvoDoc.h"
@@ -36,13 +35,7 @@ bool CDuvoApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kDuvoVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("duvo"));
-    // Qt's own dialogs (file dialogs) speak the game's language where the
-    // translations are installed.
-    m_pQtTexts = std::make_unique<QTranslator>();
-    if (m_pQtTexts->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(m_pQtTexts.get());
-    }
+    InstallTranslations(QLocale::system());
     InitAppResources();
     QIcon icon;
     for (int size : {16, 32, 48}) {
@@ -86,7 +79,8 @@ void CDuvoApp::OnFileNew() {
 
 void CDuvoApp::OnFileOpen() {
     m_pMainWnd->GetActiveView()->StopAiWar();
-    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kRecordFilter));
+    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(
+        QCoreApplication::translate("Duvo", kRecordFilter).toStdString()));
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -95,8 +89,8 @@ void CDuvoApp::OnFileOpen() {
 bool CDuvoApp::OpenDocumentFile(const QString& path) {
     QString reason;
     if (!m_pDoc->OnOpenDocument(path, &reason)) {
-        const QString text = QString::fromUtf8("문서를 열 수 없습니다: %1\n%2")
-                                 .arg(QDir::toNativeSeparators(path), reason);
+        const QString text =
+            tr("문서를 열 수 없습니다: %1\n%2").arg(QDir::toNativeSeparators(path), reason);
         ShowMessage(text.toStdString());
         return false;
     }

@@ -6,7 +6,6 @@
 
 class CDuvoDoc;
 class CMainFrame;
-class QTranslator;
 
 // The application: one document, one main frame with its board view. It
 // handles new, open and About; InitInstance starts the first game.
@@ -32,7 +31,6 @@ public:
     bool OpenDocumentFile(const QString& path);
 
 private:
-    std::unique_ptr<QTranslator> m_pQtTexts;
     std::unique_ptr<CDuvoDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Resource ids of the window layer and the commands that menus, toolbar and
 // keys send.
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -41,8 +43,10 @@ inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
-inline constexpr const char* kIdleMessage = "준비완료";
-inline constexpr const char* kUntitled = "제목없음";
+// Texts of the window shown in more than one place; translated at use.
+inline constexpr const char* kIdleMessage = QT_TRANSLATE_NOOP("Duvo", "준비완료");
+inline constexpr const char* kUntitled = QT_TRANSLATE_NOOP("Duvo", "제목없음");
 // The file dialogs' filters: game records first, then all files.
-inline constexpr const char* kRecordFilter = "오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||";
+inline constexpr const char* kRecordFilter =
+    QT_TRANSLATE_NOOP("Duvo", "오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||");
 inline constexpr const char* kRecordSuffix = "sgf";
