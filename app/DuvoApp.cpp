@@ -49,6 +49,7 @@ bool CDuvoApp::InitInstance(const QStringList& arguments) {
     connect(m_pMainWnd->Action(ID_FILE_NEW), &QAction::triggered, this, &CDuvoApp::OnFileNew);
     connect(m_pMainWnd->Action(ID_FILE_OPEN), &QAction::triggered, this, &CDuvoApp::OnFileOpen);
     connect(m_pMainWnd->Action(ID_APP_ABOUT), &QAction::triggered, this, &CDuvoApp::OnAppAbout);
+    connect(m_pMainWnd.get(), &CMainFrame::recentFileChosen, this, &CDuvoApp::OnOpenRecentFile);
 
     const QString fileName = FileNameOf(arguments);
     if (!fileName.isEmpty()) {
@@ -70,6 +71,9 @@ void CDuvoApp::OnAppAbout() {
 void CDuvoApp::OnFileNew() {
     // A running A.I War ends before the dialog, not behind it.
     m_pMainWnd->GetActiveView()->StopAiWar();
+    if (!m_pMainWnd->SaveModified()) {
+        return;
+    }
     // At start-up the dialog has no owner: it is the first window shown.
     QWidget* owner = m_pMainWnd->isVisible() ? m_pMainWnd.get() : nullptr;
     m_pDoc->OnNewDocument(owner);
@@ -79,10 +83,20 @@ void CDuvoApp::OnFileNew() {
 
 void CDuvoApp::OnFileOpen() {
     m_pMainWnd->GetActiveView()->StopAiWar();
+    if (!m_pMainWnd->SaveModified()) {
+        return;
+    }
     const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(
         QCoreApplication::translate("Duvo", kRecordFilter).toStdString()));
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
+    }
+}
+
+void CDuvoApp::OnOpenRecentFile(const QString& path) {
+    m_pMainWnd->GetActiveView()->StopAiWar();
+    if (m_pMainWnd->SaveModified() && !OpenDocumentFile(path)) {
+        m_pMainWnd->RemoveFromRecentFileList(path);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
+    // A recent file that cannot be opened leaves the list.
+    void OnOpenRecentFile(const QString& path);
     bool OpenDocumentFile(const QString& path);
 
 private:

@@ -112,15 +112,16 @@ const Accelerator kAccelerators[] = {
     {ID_VIEW_HINT, QKeyCombination(Qt::Key_H)},
 };
 
+// ID_FILE_MRU_FILE1 stands for the recent files.
 struct MenuSpec {
     const char* title;
-    std::array<int, 8> items;  // 0 ends the list
+    std::array<int, 9> items;  // 0 ends the list
 };
 
 constexpr MenuSpec kMenus[] = {
     {QT_TRANSLATE_NOOP("CMainFrame", "파일(&F)"),
      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_GAME_UNDO, ID_GAME_REDO,
-      ID_GAME_REPLAY, ID_APP_EXIT}},
+      ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
       ID_VIEW_HINT}},
@@ -173,6 +174,7 @@ CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
     createMenus();
     createToolBars();
     createStatusBar();
+    UpdateRecentFileMenu();
     OnUpdateFrameTitle();
 }
 
@@ -218,7 +220,12 @@ void CMainFrame::createActions() {
     connect(Action(ID_GAME_REDO), &QAction::triggered, m_pView, &CDuvoView::OnRedo);
     connect(Action(ID_GAME_REPLAY), &QAction::triggered, m_pView,
             qOverload<>(&CDuvoView::OnReplay));
-    connect(Action(ID_AI_WAR), &QAction::triggered, m_pView, qOverload<>(&CDuvoView::OnAiWar));
+    connect(Action(ID_AI_WAR), &QAction::triggered, this, [this] {
+        // Stopping a war keeps its game; a new one drops the game before.
+        if (m_pView->IsAiWarRunning() || SaveModified()) {
+            m_pView->OnAiWar();
+        }
+    });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
@@ -245,7 +252,18 @@ void CMainFrame::createMenus() {
     for (const MenuSpec& entry : kMenus) {
         QMenu* menu = menuBar()->addMenu(tr(entry.title));
         for (int id : entry.items) {
-            if (id != 0) {
+            if (id == ID_FILE_MRU_FILE1) {
+                m_recentSeparators[0] = menu->addSeparator();
+                for (int i = 0; i < kRecentFiles; ++i) {
+                    m_recentActions[i] = menu->addAction(QString());
+                    connect(m_recentActions[i], &QAction::triggered, this, [this, i] {
+                        if (i < m_recentFiles.size()) {
+                            emit recentFileChosen(m_recentFiles[i]);
+                        }
+                    });
+                }
+                m_recentSeparators[1] = menu->addSeparator();
+            } else if (id != 0) {
                 menu->addAction(Action(id));
             }
         }
@@ -424,6 +442,47 @@ void CMainFrame::AddToRecentFileList(const QString& path) {
     while (m_recentFiles.size() > kRecentFiles) {
         m_recentFiles.removeLast();
     }
+    UpdateRecentFileMenu();
+    writeSettings();
+}
+
+void CMainFrame::RemoveFromRecentFileList(const QString& path) {
+    if (m_recentFiles.removeAll(path) > 0) {
+        UpdateRecentFileMenu();
+        writeSettings();
+    }
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction* action = m_recentActions[i];
+        const bool shown = i < m_recentFiles.size();
+        action->setVisible(shown);
+        if (shown) {
+            const QString& path = m_recentFiles[i];
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            action->setStatusTip(QDir::toNativeSeparators(path));
+        }
+    }
+    for (QAction* separator : m_recentSeparators) {
+        separator->setVisible(!m_recentFiles.isEmpty());
+    }
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_pView->IsModified()) {
+        return true;
+    }
+    const std::string question = tr("게임이 저장되지 않았습니다. 저장하시겠습니까?").toStdString();
+    switch (PlatformHooks().AskToSave(question, kAppTitle)) {
+        case CPlatformHooks::SaveAnswer::Save:
+            return SaveTo(m_pDoc->GetPathName());
+        case CPlatformHooks::SaveAnswer::Discard:
+            return true;
+        case CPlatformHooks::SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void CMainFrame::OnFileSave() {
@@ -453,6 +512,7 @@ bool CMainFrame::SaveTo(QString path) {
         ShowMessage(text.toStdString());
         return false;
     }
+    m_pView->SetSaved();
     AddToRecentFileList(m_pDoc->GetPathName());
     OnUpdateFrameTitle();
     return true;
@@ -472,6 +532,7 @@ void CMainFrame::readSettings() {
             m_recentFiles.append(path);
         }
     }
+    UpdateRecentFileMenu();
 }
 
 void CMainFrame::writeSettings() const {
@@ -525,6 +586,12 @@ void CMainFrame::FitToCoordinates(bool on) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A war would go on playing behind the question.
+    m_pView->StopAiWar();
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
     m_pView->StopSearch();
     writeSettings();
     event->accept();

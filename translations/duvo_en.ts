@@ -364,6 +364,10 @@ You can look at it and replay it, but not play on.</translation>
 %2
 The original file is unchanged.</translation>
     </message>
+    <message>
+        <source>게임이 저장되지 않았습니다. 저장하시겠습니까?</source>
+        <translation>The game has not been saved. Do you want to save it?</translation>
+    </message>
 </context>
 <context>
     <name>CQtPlatformHooks</name>
@@ -378,6 +382,18 @@ The original file is unchanged.</translation>
     <message>
         <source>다른 이름으로 저장</source>
         <translation>Save As</translation>
+    </message>
+    <message>
+        <source>저장(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>저장 안 함(&amp;N)</source>
+        <translation>Do&amp;n&apos;t Save</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

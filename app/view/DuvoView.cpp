@@ -214,6 +214,7 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     m_recordBlack = recorded.blackName;
     m_recordWhite = recorded.whiteName;
     m_source = recorded.source;
+    SetSaved();
     // The game told the status pane of the new position before the record's
     // result and names were known.
     emit statusChanged();
@@ -538,6 +539,14 @@ SgfRecord CDuvoView::GetRecord() const {
     return RecordOfGame(m_game, info);
 }
 
+bool CDuvoView::IsModified() const {
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    return !std::equal(moves.begin(), moves.end(), m_savedMoves.begin(), m_savedMoves.end(),
+                       [](const MoveRecord& a, const MoveRecord& b) {
+                           return a.nCol == b.nCol && a.nRow == b.nRow;
+                       });
+}
+
 QString CDuvoView::GetStatusText() const {
     const int moves = m_game.m_nMoves;
     const std::vector<MoveRecord>& history = m_game.GetMoves();
@@ -677,6 +686,7 @@ void CDuvoView::OnBoardReset() {
     m_recordBlack.clear();
     m_recordWhite.clear();
     m_source = SgfRecord{};
+    m_savedMoves.clear();
     m_flashed.clear();
     emit notice(QString());
 }
