@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>정확히 다섯 알을 먼저 잇는 쪽이 이깁니다.</source>
-        <translation>The first to make exactly five in a row wins.</translation>
+        <translation>Exactly five in a row wins.</translation>
     </message>
     <message>
         <source>컴퓨터 상대: A.I 1, A.I 2, A.I 3</source>
@@ -366,7 +366,7 @@ The original file is unchanged.</translation>
     </message>
     <message>
         <source>게임이 저장되지 않았습니다. 저장하시겠습니까?</source>
-        <translation>The game has not been saved. Do you want to save it?</translation>
+        <translation>The game has not been saved. Save it?</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "StatusBarFit.h"
+#include "app/AboutDlg.h"
 #include "app/Language.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -218,6 +220,43 @@ private slots:
         for (const std::string& text : outputs) {
             QCOMPARE(CoreText(text), QString::fromStdString(text));
         }
+    }
+
+    // The dialogs' texts are whole in both languages: a label's lines fit
+    // its height, a button's or a group's text its width.
+    void dialogTextsFit_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Korean") << "ko_KR";
+        QTest::newRow("English") << "en_US";
+    }
+    void dialogTextsFit() {
+        QFETCH(QString, locale);
+        InstallTranslations(QLocale(locale));
+        CAboutDlg about;
+        CGameSetupDlg setup;
+        QStringList cut;
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&about, &setup}) {
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty() &&
+                    label->heightForWidth(label->width()) > label->height()) {
+                    cut << label->text();
+                }
+            }
+            // Room for a radio button's circle or a push button's frame.
+            constexpr int kDecoration = 20;
+            for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                const QString text = QString(button->text()).remove(QLatin1Char('&'));
+                if (button->fontMetrics().horizontalAdvance(text) > button->width() - kDecoration) {
+                    cut << text;
+                }
+            }
+            for (const QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+                if (group->fontMetrics().horizontalAdvance(group->title()) > group->width()) {
+                    cut << group->title();
+                }
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
     // The longest English of the game pane fits beside the idle message at
