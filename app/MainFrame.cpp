@@ -460,7 +460,10 @@ void CMainFrame::UpdateRecentFileMenu() {
         action->setVisible(shown);
         if (shown) {
             const QString& path = m_recentFiles[i];
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            // An "&" of the name is shown, not taken for the item's key.
+            const QString name =
+                QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
             action->setStatusTip(QDir::toNativeSeparators(path));
         }
     }

@@ -616,7 +616,7 @@ private slots:
         CRecordingHooks hooks;
         QTemporaryDir dir;
         QStringList paths;
-        for (const char* name : {"a.sgf", "b.sgf", "c.sgf", "d.sgf", "e.sgf"}) {
+        for (const char* name : {"a.sgf", "b.sgf", "c.sgf", "d.sgf", "e&f.sgf"}) {
             paths << dir.filePath(name);
             QVERIFY(QFile(paths.back()).open(QIODevice::WriteOnly));
         }
@@ -628,23 +628,31 @@ private slots:
             }
             QVERIFY(app.OpenDocumentFile(paths[2]));
             QCOMPARE(RecentItems(app.GetMainWnd()),
-                     QStringList({"&1 c.sgf", "&2 e.sgf", "&3 d.sgf", "&4 b.sgf"}));
+                     QStringList({"&1 c.sgf", "&2 e&&f.sgf", "&3 d.sgf", "&4 b.sgf"}));
         }
         CDuvoApp app;
         QVERIFY(Start(app));
         CMainFrame* frame = app.GetMainWnd();
-        QCOMPARE(RecentItems(frame), QStringList({"&1 c.sgf", "&2 e.sgf", "&3 d.sgf", "&4 b.sgf"}));
+        QCOMPARE(RecentItems(frame),
+                 QStringList({"&1 c.sgf", "&2 e&&f.sgf", "&3 d.sgf", "&4 b.sgf"}));
         QAction* second = nullptr;
         for (QAction* action : FileMenu(frame)->actions()) {
-            if (action->text() == "&2 e.sgf") {
+            if (action->text() == "&2 e&&f.sgf") {
                 second = action;
             }
         }
         QVERIFY(second);
         QCOMPARE(second->statusTip(), QDir::toNativeSeparators(paths[4]));
+        // A recent file asks first too.
+        frame->GetActiveView()->GetGame().OnCellClicked(9, 9);
         second->trigger();
-        QCOMPARE(frame->windowTitle(), QString("e.sgf - Duvo"));
-        QCOMPARE(RecentItems(frame), QStringList({"&1 e.sgf", "&2 c.sgf", "&3 d.sgf", "&4 b.sgf"}));
+        QCOMPARE(hooks.questions.size(), size_t(1));
+        QCOMPARE(frame->windowTitle(), QString("제목없음 - Duvo"));
+        hooks.askAnswers.push_back(SaveAnswer::Discard);
+        second->trigger();
+        QCOMPARE(frame->windowTitle(), QString("e&f.sgf - Duvo"));
+        QCOMPARE(RecentItems(frame),
+                 QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 d.sgf", "&4 b.sgf"}));
 
         QVERIFY(QFile::remove(paths[3]));
         for (QAction* action : FileMenu(frame)->actions()) {
@@ -654,12 +662,12 @@ private slots:
             }
         }
         QCOMPARE(hooks.messages.size(), size_t(1));
-        QCOMPARE(frame->windowTitle(), QString("e.sgf - Duvo"));
-        QCOMPARE(RecentItems(frame), QStringList({"&1 e.sgf", "&2 c.sgf", "&3 b.sgf"}));
+        QCOMPARE(frame->windowTitle(), QString("e&f.sgf - Duvo"));
+        QCOMPARE(RecentItems(frame), QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 b.sgf"}));
         CDuvoDoc doc;
         CMainFrame fresh(&doc);
         fresh.readSettings();
-        QCOMPARE(RecentItems(&fresh), QStringList({"&1 e.sgf", "&2 c.sgf", "&3 b.sgf"}));
+        QCOMPARE(RecentItems(&fresh), QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 b.sgf"}));
     }
 };
 
