@@ -531,11 +531,11 @@ The original file is unchanged.</translation>
     </message>
     <message>
         <source>%1 배치가 첫 마디 밖에 있습니다</source>
-        <translation>The set-up %1 is outside the first node</translation>
+        <translation>A set-up %1 is outside the first node</translation>
     </message>
     <message>
         <source>%1 수가 첫 마디에 있습니다</source>
-        <translation>The move %1 is in the first node</translation>
+        <translation>A move %1 is in the first node</translation>
     </message>
     <message>
         <source>돌을 치우는 AE가 %1번째 수 뒤에 있습니다</source>
@@ -563,7 +563,7 @@ The original file is unchanged.</translation>
     </message>
     <message>
         <source>%1번째 수 %2 자리에 이미 돌이 있습니다</source>
-        <translation>Move %1 at %2 is on a stone already</translation>
+        <translation>Move %1 at %2 is on an occupied point</translation>
     </message>
     <message>
         <source>%1번째 수 %2: 다섯이 된 뒤에 둔 수입니다</source>

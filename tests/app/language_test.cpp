@@ -82,6 +82,14 @@ std::vector<std::string> CoreOutputs() {
              "(;GM[4]SZ[19];B[jj];W[kk];B[jk];W[aa];B[ik])",
              "(;GM[4]SZ[19]",
              "(;GM[4]SZ[19]C",
+             "(;GM[4]SZ[19]C[open",
+             "(;GM[4]SZ[19]())",
+             "(;GM[4]SZ[19]CA[no-such-charset]C[\xff])",
+             "(;GM[4]SZ[19];B[jj];PL[B])",
+             "(;GM[4]SZ[19]PL[W];B[jj];W[kk])",
+             "(;GM[4]SZ[19];B[ji];W[aa];B[jh];W[ab];B[ij];W[ac];B[hj];W[ad];B[jj])",
+             "(;GM[4]SZ[19]RE[B+];B[aa];W[as];B[ba];W[cs];B[ca];W[es];B[da];W[gs];B[fa];W[is];"
+             "B[ea])",
          }) {
         RecordedGame game;
         std::string error;
