@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>끝난 게임입니다</source>
-        <translation>The game is over</translation>
+        <translation>Game over</translation>
     </message>
     <message>
         <source>다시보기 · %1 / %2수</source>
@@ -128,15 +128,15 @@
     </message>
     <message>
         <source>이어 둘 수 없는 기보</source>
-        <translation>This record cannot be played on</translation>
+        <translation>View only</translation>
     </message>
     <message>
         <source>컴퓨터 생각 중...</source>
-        <translation>Computer is thinking...</translation>
+        <translation>Thinking...</translation>
     </message>
     <message>
         <source>힌트 찾는 중...</source>
-        <translation>Looking for a hint...</translation>
+        <translation>Hinting...</translation>
     </message>
     <message>
         <source>힌트 없음</source>

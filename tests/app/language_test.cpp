@@ -267,6 +267,31 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
+    // What the computer is doing is whole in the message pane beside the
+    // game pane of a game against A.I 3.
+    void englishBusyTextsFit() {
+        CRecordingHooks hooks;
+        InstallTranslations(QLocale(QLocale::English));
+        CDuvoDoc doc;
+        doc.m_settings = GameSettings{1, 1, 2};
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_COMPARE(frame.frameGeometry().width(), CMainFrame::kInitialWidth);
+        CDuvoView* view = frame.GetActiveView();
+        // Searches that end only when they are stopped.
+        view->SetAi3Limits(Ai3Limits{0, 0, 1 << 20, 0});
+        view->OnInitialUpdate();
+        view->OnHint();
+        QCOMPARE(frame.GetMessageText(), QString("Hinting..."));
+        QCOMPARE(CutStatusTexts(frame), QStringList());
+        view->GetGame().OnCellClicked(9, 9);
+        QVERIFY(view->GetGame().IsReplyPending());
+        QCOMPARE(frame.GetMessageText(), QString("Thinking..."));
+        QCOMPARE(CutStatusTexts(frame), QStringList());
+        view->StopSearch();
+    }
+
     // The longest English of the game pane fits beside the idle message at
     // the window's initial width, in an A.I War and with every result a
     // record may keep.
