@@ -526,6 +526,12 @@ private slots:
         // A new game without moves, a white game whose computer has only
         // opened, a saved game and an opened one go without a question.
         QVERIFY(!view->IsModified());
+        app.GetDocument()->m_settings.m_bBlack = 0;
+        view->NewGame();
+        QCOMPARE(view->GetGame().GetOpeningStones().size(), size_t(1));
+        QVERIFY(!view->IsModified());
+        app.GetDocument()->m_settings.m_bBlack = 1;
+        view->NewGame();
         QTemporaryDir dir;
         const QString path = dir.filePath("game.sgf");
         view->GetGame().OnCellClicked(9, 9);
