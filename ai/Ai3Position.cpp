@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/Ai3Parameters.h"
+#include "rules/Renju.h"
 
 namespace {
 
@@ -267,7 +268,10 @@ uint64_t Ai3ZobristKey(int cell, int colour) {
     return Keys().keys[colour][cell];
 }
 
-Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rules.exactFive)) {
+Ai3Position::Ai3Position(Ai3Rules rules)
+    : m_rules(rules),
+      m_table{nullptr, TableFor(rules.renju ? false : rules.exactFive),
+              TableFor(rules.renju ? true : rules.exactFive)} {
     const Geometry& g = Geo();
     std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
     std::memset(m_lines, 0, sizeof m_lines);
@@ -378,8 +382,8 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[TableIndex(sw, sb | so)]);
-    Update(CELL_BLACK, cell, dir, m_table[TableIndex(sb, sw | so)]);
+    Update(CELL_WHITE, cell, dir, m_table[CELL_WHITE][TableIndex(sw, sb | so)]);
+    Update(CELL_BLACK, cell, dir, m_table[CELL_BLACK][TableIndex(sb, sw | so)]);
 }
 
 // Cell index steps along each direction.
@@ -397,6 +401,8 @@ inline uint32_t PairIndex(uint64_t pair, int shift) {
 // After a stone comes or goes on the cell: the empty cells of its four lines.
 void Ai3Position::Refresh(int cell) {
     const CellLines& cl = g_geo->cells[cell];
+    const uint8_t* const whiteTable = m_table[CELL_WHITE];
+    const uint8_t* const blackTable = m_table[CELL_BLACK];
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const uint32_t white = m_lines[CELL_WHITE][line];
@@ -413,8 +419,8 @@ void Ai3Position::Refresh(int cell) {
             const int k = __builtin_ctz(empty);
             const int q = base + k * kCellStep[d];
             const int shift = pos + k - kPad;
-            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
-            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
+            Update(CELL_WHITE, q, d, whiteTable[PairIndex(whitePair, shift)]);
+            Update(CELL_BLACK, q, d, blackTable[PairIndex(blackPair, shift)]);
         }
     }
 }
@@ -489,6 +495,7 @@ void Ai3Position::Place(int cell, int colour) {
 }
 
 bool Ai3Position::Make(int cell, int colour) {
+    m_lastForbidden = m_rules.renju && colour == CELL_BLACK && BlackForbiddenAt(cell);
     Place(cell, colour);
     m_lastWon = WinsAt(cell, colour);
     return m_lastWon;
@@ -528,6 +535,7 @@ void Ai3Position::Unmake() {
         m_nearSet.Set(cell);
     }
     m_lastWon = false;
+    m_lastForbidden = false;
 }
 
 // CGame::IsExactFive on this board: the first direction with five stones
@@ -551,23 +559,31 @@ bool Ai3Position::GameSeesFiveAt(int x, int y, int colour) const {
     return false;
 }
 
-bool Ai3Position::WinsAt(int cell, int colour) const {
+// The colour's stones in a row through the cell along the direction, the
+// cell counted as one of them.
+int Ai3Position::RunThrough(int cell, int dir, int colour) const {
     const CellLines& cl = (*g_geo).cells[cell];
+    const uint32_t bits = m_lines[colour][cl.line[dir]];
+    const int b = cl.pos[dir] + kPad;
+    const int right = __builtin_ctz(~(bits >> (b + 1)));
+    const uint32_t below = ~bits & ((1u << b) - 1);
+    const int left = below == 0 ? b : b - 1 - (31 - __builtin_clz(below));
+    return left + right + 1;
+}
+
+bool Ai3Position::WinsAt(int cell, int colour) const {
+    const bool orMore = m_rules.renju ? colour == CELL_WHITE : !m_rules.exactFive;
     bool exactRun = false;
     for (int d = 0; d < 4; ++d) {
-        const uint32_t bits = m_lines[colour][cl.line[d]];
-        const int b = cl.pos[d] + kPad;
-        const int right = __builtin_ctz(~(bits >> (b + 1)));
-        const uint32_t below = ~bits & ((1u << b) - 1);
-        const int left = below == 0 ? b : b - 1 - (31 - __builtin_clz(below));
-        const int run = left + right + 1;
-        if (!m_rules.exactFive && run >= 5) {
+        const int run = RunThrough(cell, d, colour);
+        if (orMore && run >= 5) {
             return true;
         }
         exactRun = exactRun || run == 5;
     }
-    if (!exactRun) {
-        return false;
+    // Renju judges every line through the stone.
+    if (!exactRun || m_rules.renju) {
+        return exactRun;
     }
     // A new five runs through the stone, so one of its ends lies within four
     // steps of it on one of its lines.
@@ -585,6 +601,9 @@ bool Ai3Position::WinsAt(int cell, int colour) const {
 }
 
 bool Ai3Position::LastMoveRefused() const {
+    if (m_rules.renju) {
+        return m_lastForbidden;
+    }
     if (!m_rules.refuseDoubleThree || m_lastWon || m_history.empty()) {
         return false;
     }
@@ -592,6 +611,9 @@ bool Ai3Position::LastMoveRefused() const {
 }
 
 bool Ai3Position::IsRefused(int cell, int colour) {
+    if (m_rules.renju) {
+        return colour == CELL_BLACK && BlackForbiddenAt(cell);
+    }
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
@@ -661,7 +683,36 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
     return count;
 }
 
+// Under renju only a black stone that makes two fours or threes, or six in
+// a row, can be forbidden, so the lines' patterns spare most cells the
+// whole test.
+bool Ai3Position::BlackForbiddenAt(int cell) {
+    int fourLines = 0;
+    int threeLines = 0;
+    bool maybe = false;
+    for (int d = 0; d < 4; ++d) {
+        const int pat = PatternAt(cell, d, CELL_BLACK);
+        if (pat == PAT_FIVE) {
+            return false;
+        }
+        fourLines += pat == PAT_FOUR_C || pat == PAT_FOUR;
+        threeLines += pat == PAT_THREE;
+        // Two fours on one line (X.XXX.X) read as one open four.
+        maybe = maybe || pat == PAT_FOUR || RunThrough(cell, d, CELL_BLACK) > 5;
+    }
+    if (!maybe && fourLines < 2 && threeLines < 2) {
+        return false;
+    }
+    return BlackStoneForbidden(m_cell, cell / BOARD_SIZE, cell % BOARD_SIZE) !=
+           RenjuForbidden::none;
+}
+
 bool Ai3Position::HasRefusedCell(int colour) {
+    if (m_rules.renju) {
+        bool found = false;
+        m_nearSet.ForEach([&](int cell) { found = found || IsRefused(cell, colour); });
+        return found;
+    }
     if (!m_rules.refuseDoubleThree) {
         return false;
     }

@@ -368,7 +368,8 @@ bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
     for (int j = 0; j < nd && win && !m_abort; ++j) {
         if (Play(defences[j].cell, other)) {
             win = false;
-        } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
+        } else if (!m_pos.LastMoveRefused() || (!MayRefuse(other) && !m_pos.Rules().renju)) {
+            // A forbidden stone is no defence under renju.
             int next = -1;
             win = Vct(colour, depth - 1, ply + 2, next);
         }

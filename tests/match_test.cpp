@@ -985,7 +985,7 @@ TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
     // for both games.
     EXPECT_EQ(ReadFile(dir / "starts"), "started\n");
 
-    for (const char* rule : {"duvo", "freestyle", "standard"}) {
+    for (const char* rule : {"duvo", "freestyle", "standard", "renju"}) {
         SCOPED_TRACE(rule);
         const ProcessResult plain =
             RunProcess(kMatch, {"--opening", "8,8", "--rule", rule, "--black", "ai3", "--white",
@@ -1000,7 +1000,7 @@ TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
     const std::vector<std::vector<std::string>> refused = {
         {"--rule", "freestyle"},
         {"--rule", "standard", "--black", kBrain2, "--white", "ai1"},
-        {"--rule", "renju", "--black", "ai3", "--white", kBrain2},
+        {"--rule", "renju", "--black", "ai2", "--white", kBrain2},
         {"--rule", "gomoku", "--black", kBrain2, "--white", kBrain1},
     };
     for (const std::vector<std::string>& args : refused) {
