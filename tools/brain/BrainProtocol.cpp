@@ -413,7 +413,7 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
             if (key == numeric.name) {
                 bBad = !ParseInt(value, number) || number < numeric.nMin || number > numeric.nMax;
                 if (!bBad) {
-                    m_player->Info(key, number);
+                    AddInfoError(m_player->Info(key, number));
                 }
             }
         }
@@ -427,6 +427,17 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
         m_pendingError = "ERROR bad INFO value for " + name;
     } else if (m_pendingError.size() < 200) {
         m_pendingError += ", " + name;
+    }
+}
+
+void CBrainProtocol::AddInfoError(const std::string& complaint) {
+    if (complaint.empty()) {
+        return;
+    }
+    if (m_pendingError.empty()) {
+        m_pendingError = "ERROR " + complaint;
+    } else if (m_pendingError.size() < 200) {
+        m_pendingError += "; " + complaint;
     }
 }
 
