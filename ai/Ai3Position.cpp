@@ -253,9 +253,10 @@ const Zobrist& Keys() {
 constexpr auto kWeights = ai3::kPatternWeights;
 static_assert(kWeights[0].size() == PAT_COUNT);
 
-// One stone makes two fours, or a four and an open three.
-constexpr int IsDoubleThreat(int threeLines, int fourLines) {
-    return fourLines >= 2 || (fourLines >= 1 && threeLines >= 1) ? 1 : 0;
+// One stone makes two fours (where they are allowed), or a four and an open
+// three.
+constexpr int IsDoubleThreat(int threeLines, int fourLines, bool twoFours) {
+    return (twoFours && fourLines >= 2) || (fourLines >= 1 && threeLines >= 1) ? 1 : 0;
 }
 
 }  // namespace
@@ -272,6 +273,8 @@ Ai3Position::Ai3Position(Ai3Rules rules)
     : m_rules(rules),
       m_table{nullptr, TableFor(rules.renju ? false : rules.exactFive),
               TableFor(rules.renju ? true : rules.exactFive)} {
+    m_twoFours[CELL_WHITE] = true;
+    m_twoFours[CELL_BLACK] = !rules.renju;
     const Geometry& g = Geo();
     std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
     std::memset(m_lines, 0, sizeof m_lines);
@@ -350,7 +353,8 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
     // Only threes and up are counted and kept in the level sets (an
     // unchanged pattern comes out even).
     if (std::max(pat, oldPat) >= PAT_THREE) {
-        m_doubleThreats[c] -= IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
+        m_doubleThreats[c] -=
+            IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
         if (const int level = kLevelOf[oldPat]; level >= 0) {
             --m_patCount[c][oldPat];
             if (--m_levelLines[c][level][cell] == 0) {
@@ -363,7 +367,8 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
                 m_levelSet[c][level].Set(cell);
             }
         }
-        m_doubleThreats[c] += IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
+        m_doubleThreats[c] +=
+            IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
     }
     if ((old ^ entry) >> 4) {
         const int before = m_thrTotal[c][cell];

@@ -136,7 +136,8 @@ public:
     int32_t PatternScore(int colour, int weighting) const { return m_score[colour][weighting]; }
     static int PatternWeight(int pattern, int weighting);
     // Empty cells where one stone of the colour makes two fours, or a four
-    // and an open three.
+    // and an open three; under renju black's two fours are forbidden, and
+    // not counted.
     int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }
     // Stones within two cells (a 5 x 5 square).
     int Near(int cell) const { return m_near[cell]; }
@@ -169,6 +170,7 @@ private:
     // Per colour, pattern (low 4 bits) and three rows (bits 4-5) by window;
     // the colours differ only under renju.
     const uint8_t* m_table[3];
+    bool m_twoFours[3] = {};  // by colour: whether two fours are a threat
     uint8_t m_cell[BOARD_CELLS];
     uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
     // Per colour, cell and line: the pattern (low 4 bits) and three rows.

@@ -497,7 +497,8 @@ TEST(Ai3Rules, RenjuTactics) {
         CAi3Search search(size_t{1} << 20);
         const AiMove move = search.Search(position, c.toMove, Nodes(50000));
         const int cell = CellIndex(move.nCol, move.nRow);
-        ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY);
+        ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY)
+            << "played " << move.nCol << "," << move.nRow;
         EXPECT_FALSE(position.IsRefused(cell, c.toMove))
             << "played " << move.nCol << "," << move.nRow;
         const std::vector<int> answers = Cells(c.answers);
