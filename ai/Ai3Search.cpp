@@ -138,9 +138,11 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
 }
 
 // The side to move at the root never plays a refused stone, so the search
-// must not count on it doing so later.
+// must not count on it doing so later; under renju no refusal takes a stone
+// back.
 bool CAi3Search::MayRefuse(int colour) const {
-    return m_pos.Rules().refuseDoubleThree && colour != m_rootColour && m_options.opponentRefusals;
+    return m_pos.Rules().refuseDoubleThree && !m_pos.Rules().renju && colour != m_rootColour &&
+           m_options.opponentRefusals;
 }
 
 bool CAi3Search::CanRefuse(int colour) {

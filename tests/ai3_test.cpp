@@ -491,28 +491,31 @@ const RenjuCase kRenjuCases[] = {
 };
 
 TEST(Ai3Rules, RenjuTactics) {
-    for (const RenjuCase& c : kRenjuCases) {
-        SCOPED_TRACE(c.name);
-        Ai3Position position = Ai3Position::FromStones(Stones(c.stones), kRenju);
-        CAi3Search search(size_t{1} << 20);
-        const AiMove move = search.Search(position, c.toMove, Nodes(50000));
-        const int cell = CellIndex(move.nCol, move.nRow);
-        ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY)
-            << "played " << move.nCol << "," << move.nRow;
-        EXPECT_FALSE(position.IsRefused(cell, c.toMove))
-            << "played " << move.nCol << "," << move.nRow;
-        const std::vector<int> answers = Cells(c.answers);
-        if (!answers.empty()) {
-            EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end())
+    // Renju reads neither of the other rules' switches.
+    for (const Ai3Rules rules : {kRenju, Ai3Rules{true, true, true}}) {
+        for (const RenjuCase& c : kRenjuCases) {
+            SCOPED_TRACE(std::string(c.name) + (rules.refuseDoubleThree ? ", switches set" : ""));
+            Ai3Position position = Ai3Position::FromStones(Stones(c.stones), rules);
+            CAi3Search search(size_t{1} << 20);
+            const AiMove move = search.Search(position, c.toMove, Nodes(50000));
+            const int cell = CellIndex(move.nCol, move.nRow);
+            ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY)
                 << "played " << move.nCol << "," << move.nRow;
-        }
-        if (*c.never != 0) {
-            EXPECT_NE(cell, Cells(c.never)[0]);
-        }
-        const int score = search.LastInfo().score;
-        const int outcome = score >= kAi3WinBound ? 1 : score <= -kAi3WinBound ? -1 : 0;
-        if (c.outcome != kAnyOutcome) {
-            EXPECT_EQ(outcome, c.outcome) << "score " << score;
+            EXPECT_FALSE(position.IsRefused(cell, c.toMove))
+                << "played " << move.nCol << "," << move.nRow;
+            const std::vector<int> answers = Cells(c.answers);
+            if (!answers.empty()) {
+                EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end())
+                    << "played " << move.nCol << "," << move.nRow;
+            }
+            if (*c.never != 0) {
+                EXPECT_NE(cell, Cells(c.never)[0]);
+            }
+            const int score = search.LastInfo().score;
+            const int outcome = score >= kAi3WinBound ? 1 : score <= -kAi3WinBound ? -1 : 0;
+            if (c.outcome != kAnyOutcome) {
+                EXPECT_EQ(outcome, c.outcome) << "score " << score;
+            }
         }
     }
 }
