@@ -138,9 +138,11 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
 }
 
 // The side to move at the root never plays a refused stone, so the search
-// must not count on it doing so later.
+// must not count on it doing so later; under renju no refusal takes a stone
+// back.
 bool CAi3Search::MayRefuse(int colour) const {
-    return m_pos.Rules().refuseDoubleThree && colour != m_rootColour && m_options.opponentRefusals;
+    return m_pos.Rules().refuseDoubleThree && !m_pos.Rules().renju && colour != m_rootColour &&
+           m_options.opponentRefusals;
 }
 
 bool CAi3Search::CanRefuse(int colour) {
@@ -368,7 +370,8 @@ bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
     for (int j = 0; j < nd && win && !m_abort; ++j) {
         if (Play(defences[j].cell, other)) {
             win = false;
-        } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
+        } else if (!m_pos.LastMoveRefused() || (!MayRefuse(other) && !m_pos.Rules().renju)) {
+            // A forbidden stone is no defence under renju.
             int next = -1;
             win = Vct(colour, depth - 1, ply + 2, next);
         }

@@ -34,6 +34,10 @@ PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
 
 std::optional<Ai3Rules> Ai3RulesFor(GameRule rule) {
     const RuleFacts& facts = FactsOf(rule);
+    if (facts.blackForbidden && !facts.blackOverlineWins && facts.whiteOverlineWins &&
+        !facts.refusesDoubleThree) {
+        return Ai3Rules{false, false, true};
+    }
     if (facts.blackForbidden || facts.blackOverlineWins != facts.whiteOverlineWins) {
         return std::nullopt;
     }

@@ -33,8 +33,7 @@ private:
 // record gave it, a stone of the history the colour it was placed with.
 std::vector<Ai3Stone> Ai3StonesOf(const CGame& game);
 
-// What A.I 3 plays under a game's rule; none for a rule it does not know
-// (renju).
+// What A.I 3 plays under a game's rule; none for a rule it does not know.
 std::optional<Ai3Rules> Ai3RulesFor(GameRule rule);
 
 inline constexpr int64_t kNoTimeLimit = INT64_MAX;

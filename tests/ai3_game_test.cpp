@@ -149,7 +149,7 @@ TEST_F(Ai3GameTest, StonesKeepTheRecordsColours) {
 
 namespace {
 
-// A.I 3 plays free-style, standard and this game's rule; renju not yet.
+// A.I 3 plays every rule of the game.
 TEST(Ai3Game, RulesItPlays) {
     const struct {
         GameRule rule;
@@ -158,7 +158,7 @@ TEST(Ai3Game, RulesItPlays) {
         {GameRule::Duvo, Ai3Rules{true, true}},
         {GameRule::Freestyle, Ai3Rules{false, false}},
         {GameRule::Standard, Ai3Rules{true, false}},
-        {GameRule::Renju, std::nullopt},
+        {GameRule::Renju, Ai3Rules{false, false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(RuleWord(c.rule));
@@ -167,6 +167,7 @@ TEST(Ai3Game, RulesItPlays) {
         if (rules) {
             EXPECT_EQ(rules->exactFive, c.rules->exactFive);
             EXPECT_EQ(rules->refuseDoubleThree, c.rules->refuseDoubleThree);
+            EXPECT_EQ(rules->renju, c.rules->renju);
         }
     }
 }

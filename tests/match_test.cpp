@@ -951,6 +951,25 @@ TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
 // the record tell why, the record names its rule, and the brain that played
 // it, having kept to the protocol, plays on. The built-in players refuse the
 // rules they do not play.
+// A.I 3 against itself under renju: black never plays a forbidden stone,
+// which the match would judge a loss.
+TEST(MatchRunner, Ai3PlaysRenjuWithoutAForbiddenStone) {
+    CScratch dir;
+    std::ofstream(dir / "openings.txt") << "7,11 9,11 11,12 10,11\n8,12 8,11 7,9 9,12 7,7\n"
+                                           "6,10 6,12 6,8 7,9\n9,9 9,11 9,8 10,11 8,8 9,7\n";
+    const ProcessResult run =
+        RunProcess(kMatch, {"--rule", "renju", "--openings", dir / "openings.txt", "--black", "ai3",
+                            "--white", "ai3", "--ai3-nodes", "3000"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int results = 0;
+    for (const std::string& line : Lines(run.out)) {
+        EXPECT_NE(line.rfind("fault ", 0), 0u) << line;
+        EXPECT_EQ(line.find("forbidden"), std::string::npos) << line;
+        results += line.rfind("result ", 0) == 0;
+    }
+    EXPECT_EQ(results, 8);
+}
+
 TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
     CScratch dir;
     // The recorder, black, answers 0,0 first: two fours, down the column
@@ -985,7 +1004,7 @@ TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
     // for both games.
     EXPECT_EQ(ReadFile(dir / "starts"), "started\n");
 
-    for (const char* rule : {"duvo", "freestyle", "standard"}) {
+    for (const char* rule : {"duvo", "freestyle", "standard", "renju"}) {
         SCOPED_TRACE(rule);
         const ProcessResult plain =
             RunProcess(kMatch, {"--opening", "8,8", "--rule", rule, "--black", "ai3", "--white",
@@ -1000,7 +1019,7 @@ TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
     const std::vector<std::vector<std::string>> refused = {
         {"--rule", "freestyle"},
         {"--rule", "standard", "--black", kBrain2, "--white", "ai1"},
-        {"--rule", "renju", "--black", "ai3", "--white", kBrain2},
+        {"--rule", "renju", "--black", "ai2", "--white", kBrain2},
         {"--rule", "gomoku", "--black", kBrain2, "--white", kBrain1},
     };
     for (const std::vector<std::string>& args : refused) {

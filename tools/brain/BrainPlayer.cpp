@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <string>
 
 #include "rules/Board.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr size_t kLargestTableBytes = size_t{1} << 30;
 constexpr int64_t kNoLimitTold = 2147483647;  // time_left without a limit
-constexpr int64_t kRenjuOrCaroBits = 4 | 8;
+constexpr int64_t kRenjuBit = 4;
+constexpr int64_t kCaroBit = 8;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ AiMove CBuiltinBrainPlayer::Move(int nCol, int nRow, int nColour, const std::ato
 
 CAi3BrainPlayer::CAi3BrainPlayer(int64_t nNodes) : m_nNodes(nNodes) {}
 
-void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
+std::string CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
     if (key == "timeout_turn") {
         m_turnMs = value;
     } else if (key == "timeout_match") {
@@ -33,22 +35,20 @@ void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
         m_maxMemory = value;
         m_engine.SetTableBytes(Ai3TableBytes(value));
     } else if (key == "rule") {
-        const bool bWas = RenjuOrCaro();
+        if ((value & kCaroBit) != 0) {
+            return "rule " + std::to_string(value) + " (caro) is not played";
+        }
         m_rule = value;
-        m_bRuleMessageDue = m_bRuleMessageDue || (!bWas && RenjuOrCaro());
     } else if (key == "doublethree") {
         m_doubleThree = value;
     }
-}
-
-bool CAi3BrainPlayer::RenjuOrCaro() const {
-    return m_rule >= 0 && (m_rule & kRenjuOrCaroBits) != 0;
+    return {};
 }
 
 Ai3Rules CAi3BrainPlayer::Rules() const {
     Ai3Rules rules;
-    if (RenjuOrCaro()) {
-        return rules;
+    if (m_rule >= 0 && (m_rule & kRenjuBit) != 0) {
+        return Ai3Rules{false, false, true};
     }
     rules.exactFive = m_rule < 0 || (m_rule & 1) != 0;
     rules.refuseDoubleThree = m_doubleThree >= 0 ? m_doubleThree == 1 : m_rule < 0;
@@ -71,14 +71,8 @@ void CAi3BrainPlayer::NewGame() {
 }
 
 AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* stop,
-                             std::vector<std::string>& out) {
+                             std::vector<std::string>&) {
     const auto start = std::chrono::steady_clock::now();
-    if (m_bRuleMessageDue) {
-        out.push_back(
-            "MESSAGE renju and caro are not played here: playing Duvo's rules, exactly five "
-            "wins and a double three is refused");
-        m_bRuleMessageDue = false;
-    }
     Ai3Limits limits = Limits();
     if (m_engine.TableBytes() == 0) {
         m_engine.SetTableBytes(limits.hashBytes);

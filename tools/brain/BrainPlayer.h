@@ -22,8 +22,9 @@ public:
 
     // Which computer player this is, for the ABOUT line.
     virtual AiPlayerKind Kind() const = 0;
-    // A numeric INFO value that the engine has checked, the key in lower case.
-    virtual void Info(std::string_view /*key*/, int64_t /*value*/) {}
+    // A numeric INFO value that the engine has checked, the key in lower case;
+    // what the player cannot take, for an ERROR line, or nothing.
+    virtual std::string Info(std::string_view /*key*/, int64_t /*value*/) { return {}; }
     // START, RECTSTART or RESTART.
     virtual void NewGame() {}
     // TAKEBACK: the manager or a person undoes a stone on purpose.
@@ -50,11 +51,12 @@ private:
 // "A.I 3" under a manager's clock, memory limit and rule set.
 //
 // Rules: unless told otherwise this game's (exactly five, double threes
-// refused). INFO rule chooses exactly five (bit 1) or five or more, with
-// refusals only after INFO doublethree 1; renju and caro (bits 4 and 8) are
-// not played, and the brain says once that it plays this game's rules
-// instead. INFO doublethree alone keeps exactly five. The last value of
-// each key counts, whatever their order.
+// refused). INFO rule chooses renju (bit 4, whatever else is set, and
+// INFO doublethree not read), else exactly five (bit 1) or five or more,
+// with refusals only after INFO doublethree 1. Caro (bit 8) is not played:
+// the value is answered with an ERROR and the rule before it kept. INFO
+// doublethree alone keeps exactly five. The last value of each key counts,
+// whatever their order.
 //
 // Time: Ai3MoveTimeMs of timeout_turn (1 s until told) and time_left (or
 // timeout_match before any time_left), counted from the request's arrival.
@@ -68,7 +70,7 @@ public:
     explicit CAi3BrainPlayer(int64_t nNodes = 0);
 
     AiPlayerKind Kind() const override { return AiPlayerKind::Ai3; }
-    void Info(std::string_view key, int64_t value) override;
+    std::string Info(std::string_view key, int64_t value) override;
     void NewGame() override;
     void TakeBack() override { m_answered.clear(); }
     AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
@@ -81,8 +83,6 @@ public:
     size_t TableBytes() const { return m_engine.TableBytes(); }
 
 private:
-    bool RenjuOrCaro() const;
-
     int64_t m_nNodes;
     int64_t m_turnMs = 1000;
     int64_t m_matchMs = 0;
@@ -91,7 +91,6 @@ private:
     int64_t m_maxMemory = 0;
     int64_t m_rule = -1;  // -1: not told
     int64_t m_doubleThree = -1;
-    bool m_bRuleMessageDue = false;
     CAi3Engine m_engine;
     // The answers given in each position (board and colour) of this game.
     // Without a take-back a position comes again only when the manager

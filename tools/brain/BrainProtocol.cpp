@@ -378,7 +378,7 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
             if (key == numeric.name) {
                 bBad = ParseNumber(Trim(value), numeric.nMin, numeric.nMax, number) != Number::Fits;
                 if (!bBad) {
-                    m_player->Info(key, number);
+                    AddInfoError(m_player->Info(key, number));
                 }
             }
         }
@@ -392,6 +392,17 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
         m_pendingError = "ERROR bad INFO value for " + name;
     } else if (m_pendingError.size() < 200) {
         m_pendingError += ", " + name;
+    }
+}
+
+void CBrainProtocol::AddInfoError(const std::string& complaint) {
+    if (complaint.empty()) {
+        return;
+    }
+    if (m_pendingError.empty()) {
+        m_pendingError = "ERROR " + complaint;
+    } else if (m_pendingError.size() < 200) {
+        m_pendingError += "; " + complaint;
     }
 }
 
