@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "ai/Ai3Engine.h"
+#include "game/Ai3MoveSource.h"
 #include "image/File.h"
 #include "rules/CellText.h"
+#include "rules/Rules.h"
 
 namespace {
 
@@ -312,15 +314,18 @@ int main(int argc, char** argv) {
     app.add_option("--held-out", s.heldOut, "kept openings written to --held-out-file instead");
     app.add_option("--held-out-file", s.heldOutPath, "where the held-out openings go");
     app.add_option("--jobs", s.jobs, "threads (default: every core)");
-    std::string rule = "duvo";
-    app.add_option("--rule", rule, "the rule of the self-play games")
-        ->check(CLI::IsMember({"duvo", "standard", "freestyle"}))
+    std::string rule = RuleWord(GameRule::Duvo);
+    app.add_option("--rule", rule, "the rule of the self-play games: " + RuleWords())
         ->capture_default_str();
     app.add_flag("--verbose", s.verbose,
                  "every position drawn on standard error, with its score and winners");
     CLI11_PARSE(app, argc, argv);
-    s.rules.exactFive = rule != "freestyle";
-    s.rules.refuseDoubleThree = rule == "duvo";
+    const std::optional<GameRule> named = RuleNamed(rule);
+    if (!named) {
+        std::fprintf(stderr, "duvo-openings: --rule wants one of %s\n", RuleWords().c_str());
+        return 2;
+    }
+    s.rules = *Ai3RulesFor(*named);
     if (s.heldOut > 0 && s.heldOutPath.empty()) {
         std::fprintf(stderr, "duvo-openings: --held-out needs --held-out-file\n");
         return 2;
