@@ -8,7 +8,8 @@
 // a commit whose message gives the games, or a table in docs/strength.md.
 // "Set by hand" marks a value that no match has tested yet; a change to one
 // is measured as docs/ai3.md says before it lands. tests/data/ai3.signature
-// changes with any number here that the search reads at a fixed node budget.
+// changes with any number here but the sizes and bounds of the last group
+// (tools/ai3-param-sweep.sh shows it).
 
 namespace ai3 {
 
@@ -18,8 +19,6 @@ namespace ai3 {
 inline constexpr int kWin = 30000;
 // Scores beyond kWin - kWinMargin are wins found, not evaluations.
 inline constexpr int kWinMargin = 1000;
-// Evaluations stay within this, far from the wins. Set by hand (661bd38).
-inline constexpr int kEvalClamp = 20000;
 
 // --- Evaluation ---------------------------------------------------------------
 
@@ -96,8 +95,7 @@ inline constexpr int kDefenceDepth = 2;
 // when every other move lets the opponent make five within this many of its
 // stones (4f6f2c4; docs/strength.md, 2027-01-01).
 inline constexpr int kDrawStones = 3;
-// Plies the tree and the threat searches may reach, for the stacks.
-inline constexpr int kMaxPly = 120;
+// The deepest iteration; a nearly full board reaches it.
 inline constexpr int kMaxDepth = 64;
 
 // --- Budget -------------------------------------------------------------------
@@ -115,7 +113,24 @@ inline constexpr int kLineNodes = 100000;
 // Nodes between two looks at the clock and the stop flag.
 inline constexpr int kNodesPerCheck = 256;
 
-// --- Memory -------------------------------------------------------------------
+// --- Sizes and bounds that the signature does not cover -----------------------
+
+// Sizes, and limits that no search at a fixed node budget reaches: a change
+// here need not move tests/data/ai3.signature, and tools/ai3-param-sweep.sh
+// expects none of these, nor the elements named in this group, to move it.
+
+// Evaluations stay within this, far from the wins. Never reached: the
+// evaluations of the A.I Wars' positions stay below 2,000. Set by hand (661bd38).
+inline constexpr int kEvalClamp = 20000;
+// Plies the tree and the threat searches may reach, for the stacks; the VCF
+// stops two plies short of it and the VCT four. Never reached: the longest
+// line is the root's VCF, two plies a four.
+inline constexpr int kMaxPly = 120;
+// kPatternWeights[0][8] and kPatternWeights[1][8], a five to make, are never
+// read: a side with a five to make wins, or the other blocks it, before a
+// position is evaluated. kOrderWeights[8] orders only between moves that
+// make or block a five, which come first by their threat bits: two fives
+// that both win at once, or two blocks of a game already lost.
 
 // The transposition table, unless a caller gives another size.
 inline constexpr std::size_t kDefaultHashBytes = std::size_t{64} << 20;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/Ai3Parameters.h"
+#include "rules/Renju.h"
 
 namespace {
 
@@ -252,9 +253,10 @@ const Zobrist& Keys() {
 constexpr auto kWeights = ai3::kPatternWeights;
 static_assert(kWeights[0].size() == PAT_COUNT);
 
-// One stone makes two fours, or a four and an open three.
-constexpr int IsDoubleThreat(int threeLines, int fourLines) {
-    return fourLines >= 2 || (fourLines >= 1 && threeLines >= 1) ? 1 : 0;
+// One stone makes two fours (where they are allowed), or a four and an open
+// three.
+constexpr int IsDoubleThreat(int threeLines, int fourLines, bool twoFours) {
+    return (twoFours && fourLines >= 2) || (fourLines >= 1 && threeLines >= 1) ? 1 : 0;
 }
 
 }  // namespace
@@ -267,7 +269,12 @@ uint64_t Ai3ZobristKey(int cell, int colour) {
     return Keys().keys[colour][cell];
 }
 
-Ai3Position::Ai3Position(Ai3Rules rules) : m_rules(rules), m_table(TableFor(rules.exactFive)) {
+Ai3Position::Ai3Position(Ai3Rules rules)
+    : m_rules(rules),
+      m_table{nullptr, TableFor(rules.renju ? false : rules.exactFive),
+              TableFor(rules.renju ? true : rules.exactFive)} {
+    m_twoFours[CELL_WHITE] = true;
+    m_twoFours[CELL_BLACK] = !rules.renju;
     const Geometry& g = Geo();
     std::memset(m_cell, CELL_EMPTY, sizeof m_cell);
     std::memset(m_lines, 0, sizeof m_lines);
@@ -346,7 +353,8 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
     // Only threes and up are counted and kept in the level sets (an
     // unchanged pattern comes out even).
     if (std::max(pat, oldPat) >= PAT_THREE) {
-        m_doubleThreats[c] -= IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
+        m_doubleThreats[c] -=
+            IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
         if (const int level = kLevelOf[oldPat]; level >= 0) {
             --m_patCount[c][oldPat];
             if (--m_levelLines[c][level][cell] == 0) {
@@ -359,7 +367,8 @@ inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, 
                 m_levelSet[c][level].Set(cell);
             }
         }
-        m_doubleThreats[c] += IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell]);
+        m_doubleThreats[c] +=
+            IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
     }
     if ((old ^ entry) >> 4) {
         const int before = m_thrTotal[c][cell];
@@ -378,8 +387,8 @@ void Ai3Position::Recompute(int cell, int dir) {
     const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
     const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
     const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[TableIndex(sw, sb | so)]);
-    Update(CELL_BLACK, cell, dir, m_table[TableIndex(sb, sw | so)]);
+    Update(CELL_WHITE, cell, dir, m_table[CELL_WHITE][TableIndex(sw, sb | so)]);
+    Update(CELL_BLACK, cell, dir, m_table[CELL_BLACK][TableIndex(sb, sw | so)]);
 }
 
 // Cell index steps along each direction.
@@ -397,6 +406,8 @@ inline uint32_t PairIndex(uint64_t pair, int shift) {
 // After a stone comes or goes on the cell: the empty cells of its four lines.
 void Ai3Position::Refresh(int cell) {
     const CellLines& cl = g_geo->cells[cell];
+    const uint8_t* const whiteTable = m_table[CELL_WHITE];
+    const uint8_t* const blackTable = m_table[CELL_BLACK];
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const uint32_t white = m_lines[CELL_WHITE][line];
@@ -413,8 +424,8 @@ void Ai3Position::Refresh(int cell) {
             const int k = __builtin_ctz(empty);
             const int q = base + k * kCellStep[d];
             const int shift = pos + k - kPad;
-            Update(CELL_WHITE, q, d, m_table[PairIndex(whitePair, shift)]);
-            Update(CELL_BLACK, q, d, m_table[PairIndex(blackPair, shift)]);
+            Update(CELL_WHITE, q, d, whiteTable[PairIndex(whitePair, shift)]);
+            Update(CELL_BLACK, q, d, blackTable[PairIndex(blackPair, shift)]);
         }
     }
 }
@@ -489,6 +500,7 @@ void Ai3Position::Place(int cell, int colour) {
 }
 
 bool Ai3Position::Make(int cell, int colour) {
+    m_lastForbidden = m_rules.renju && colour == CELL_BLACK && BlackForbiddenAt(cell);
     Place(cell, colour);
     m_lastWon = WinsAt(cell, colour);
     return m_lastWon;
@@ -528,6 +540,7 @@ void Ai3Position::Unmake() {
         m_nearSet.Set(cell);
     }
     m_lastWon = false;
+    m_lastForbidden = false;
 }
 
 // CGame::IsExactFive on this board: the first direction with five stones
@@ -551,23 +564,31 @@ bool Ai3Position::GameSeesFiveAt(int x, int y, int colour) const {
     return false;
 }
 
-bool Ai3Position::WinsAt(int cell, int colour) const {
+// The colour's stones in a row through the cell along the direction, the
+// cell counted as one of them.
+int Ai3Position::RunThrough(int cell, int dir, int colour) const {
     const CellLines& cl = (*g_geo).cells[cell];
+    const uint32_t bits = m_lines[colour][cl.line[dir]];
+    const int b = cl.pos[dir] + kPad;
+    const int right = __builtin_ctz(~(bits >> (b + 1)));
+    const uint32_t below = ~bits & ((1u << b) - 1);
+    const int left = below == 0 ? b : b - 1 - (31 - __builtin_clz(below));
+    return left + right + 1;
+}
+
+bool Ai3Position::WinsAt(int cell, int colour) const {
+    const bool orMore = m_rules.renju ? colour == CELL_WHITE : !m_rules.exactFive;
     bool exactRun = false;
     for (int d = 0; d < 4; ++d) {
-        const uint32_t bits = m_lines[colour][cl.line[d]];
-        const int b = cl.pos[d] + kPad;
-        const int right = __builtin_ctz(~(bits >> (b + 1)));
-        const uint32_t below = ~bits & ((1u << b) - 1);
-        const int left = below == 0 ? b : b - 1 - (31 - __builtin_clz(below));
-        const int run = left + right + 1;
-        if (!m_rules.exactFive && run >= 5) {
+        const int run = RunThrough(cell, d, colour);
+        if (orMore && run >= 5) {
             return true;
         }
         exactRun = exactRun || run == 5;
     }
-    if (!exactRun) {
-        return false;
+    // Renju judges every line through the stone.
+    if (!exactRun || m_rules.renju) {
+        return exactRun;
     }
     // A new five runs through the stone, so one of its ends lies within four
     // steps of it on one of its lines.
@@ -585,6 +606,9 @@ bool Ai3Position::WinsAt(int cell, int colour) const {
 }
 
 bool Ai3Position::LastMoveRefused() const {
+    if (m_rules.renju) {
+        return m_lastForbidden;
+    }
     if (!m_rules.refuseDoubleThree || m_lastWon || m_history.empty()) {
         return false;
     }
@@ -592,6 +616,9 @@ bool Ai3Position::LastMoveRefused() const {
 }
 
 bool Ai3Position::IsRefused(int cell, int colour) {
+    if (m_rules.renju) {
+        return colour == CELL_BLACK && BlackForbiddenAt(cell);
+    }
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
@@ -661,7 +688,36 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
     return count;
 }
 
+// Under renju only a black stone that makes two fours or threes, or six in
+// a row, can be forbidden, so the lines' patterns spare most cells the
+// whole test.
+bool Ai3Position::BlackForbiddenAt(int cell) {
+    int fourLines = 0;
+    int threeLines = 0;
+    bool maybe = false;
+    for (int d = 0; d < 4; ++d) {
+        const int pat = PatternAt(cell, d, CELL_BLACK);
+        if (pat == PAT_FIVE) {
+            return false;
+        }
+        fourLines += pat == PAT_FOUR_C || pat == PAT_FOUR;
+        threeLines += pat == PAT_THREE;
+        // Two fours on one line (X.XXX.X) read as one open four.
+        maybe = maybe || pat == PAT_FOUR || RunThrough(cell, d, CELL_BLACK) > 5;
+    }
+    if (!maybe && fourLines < 2 && threeLines < 2) {
+        return false;
+    }
+    return BlackStoneForbidden(m_cell, cell / BOARD_SIZE, cell % BOARD_SIZE) !=
+           RenjuForbidden::none;
+}
+
 bool Ai3Position::HasRefusedCell(int colour) {
+    if (m_rules.renju) {
+        bool found = false;
+        m_nearSet.ForEach([&](int cell) { found = found || IsRefused(cell, colour); });
+        return found;
+    }
     if (!m_rules.refuseDoubleThree) {
         return false;
     }

@@ -14,6 +14,11 @@
 struct Ai3Rules {
     bool exactFive = true;          // false: five or more in a row wins
     bool refuseDoubleThree = true;  // the game's double-three refusal
+    // Renju, which reads neither of the above: black wins by exactly five
+    // and may not play a forbidden stone (rules/Renju.h), white wins by five
+    // or more and has nothing forbidden. A forbidden stone is refused but
+    // never takes a stone back: it is simply not a move.
+    bool renju = false;
 };
 
 // What one stone of a colour makes on one line through an empty cell,
@@ -78,8 +83,8 @@ public:
 
     // Whether the game would take this stone back: it wins nothing and leaves
     // its colour more than two three cells, as CAiPlayer1::HasDoubleThree
-    // counts them on the board with the stone on it. Leaves the position as
-    // it was.
+    // counts them on the board with the stone on it; under renju, a stone
+    // forbidden for black. Leaves the position as it was.
     bool IsRefused(int cell, int colour);
     // As IsRefused, for the position right after Make(cell, colour).
     bool LastMoveRefused() const;
@@ -131,7 +136,8 @@ public:
     int32_t PatternScore(int colour, int weighting) const { return m_score[colour][weighting]; }
     static int PatternWeight(int pattern, int weighting);
     // Empty cells where one stone of the colour makes two fours, or a four
-    // and an open three.
+    // and an open three; under renju black's two fours are forbidden, and
+    // not counted.
     int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }
     // Stones within two cells (a 5 x 5 square).
     int Near(int cell) const { return m_near[cell]; }
@@ -155,11 +161,16 @@ private:
     int ThreeCellsAfter(int cell, int colour);
     void Clear(int cell);
     bool WinsAt(int cell, int colour) const;
+    int RunThrough(int cell, int dir, int colour) const;
+    bool BlackForbiddenAt(int cell);
     bool GameSeesFiveAt(int x, int y, int colour) const;
     void Place(int cell, int colour);
 
     Ai3Rules m_rules;
-    const uint8_t* m_table;  // pattern (low 4 bits) and three rows (bits 4-5)
+    // Per colour, pattern (low 4 bits) and three rows (bits 4-5) by window;
+    // the colours differ only under renju.
+    const uint8_t* m_table[3];
+    bool m_twoFours[3] = {};  // by colour: whether two fours are a threat
     uint8_t m_cell[BOARD_CELLS];
     uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
     // Per colour, cell and line: the pattern (low 4 bits) and three rows.
@@ -177,6 +188,7 @@ private:
     int m_stones = 0;
     uint64_t m_key = 0;
     bool m_lastWon = false;
+    bool m_lastForbidden = false;
     std::vector<int> m_history;
     // The entries each stone changed, as they were before it (the entry in
     // the low byte, its index in m_entry above), so that Unmake puts them

@@ -138,9 +138,11 @@ int CAi3Search::WithRefusal(int colour, int score, int ply, bool refusedSeen) {
 }
 
 // The side to move at the root never plays a refused stone, so the search
-// must not count on it doing so later.
+// must not count on it doing so later; under renju no refusal takes a stone
+// back.
 bool CAi3Search::MayRefuse(int colour) const {
-    return m_pos.Rules().refuseDoubleThree && colour != m_rootColour && m_options.opponentRefusals;
+    return m_pos.Rules().refuseDoubleThree && !m_pos.Rules().renju && colour != m_rootColour &&
+           m_options.opponentRefusals;
 }
 
 bool CAi3Search::CanRefuse(int colour) {
@@ -368,7 +370,8 @@ bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
     for (int j = 0; j < nd && win && !m_abort; ++j) {
         if (Play(defences[j].cell, other)) {
             win = false;
-        } else if (!m_pos.LastMoveRefused() || !MayRefuse(other)) {
+        } else if (!m_pos.LastMoveRefused() || (!MayRefuse(other) && !m_pos.Rules().renju)) {
+            // A forbidden stone is no defence under renju.
             int next = -1;
             win = Vct(colour, depth - 1, ply + 2, next);
         }
@@ -667,7 +670,7 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_tableSalt = (colour == CELL_BLACK ? 0x3C6EF372FE94F82Bull : 0xA54FF53A5F1D36F1ull) ^
                   (rules.exactFive ? 0x510E527FADE682D1ull : 0) ^
                   (rules.refuseDoubleThree ? 0x9B05688C2B3E6C1Full : 0) ^
-                  m_tableEpoch * 0x9E3779B97F4A7C15ull;
+                  (rules.renju ? 0x1F83D9ABFB41BD6Bull : 0) ^ m_tableEpoch * 0x9E3779B97F4A7C15ull;
 }
 
 // Sets the share of the budget the next phase may use.
@@ -940,10 +943,4 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         move = Deepen(root, colour, limits.depth);
     }
     return Finish(move);
-}
-
-AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,
-                     Ai3Rules rules, const std::atomic<bool>* stop) {
-    CAi3Search search(limits.hashBytes);
-    return search.Search(Ai3Position::FromStones(stones, rules), colour, limits, stop);
 }

@@ -103,9 +103,10 @@ public:
         // forcing stone, and a weaker player often does not.
         int drawStones = ai3::kDrawStones;
     };
-    Options m_options;
+    void SetOptions(const Options& options) { m_options = options; }
 
 private:
+    Options m_options;
     struct Entry;
     struct Move {
         int cell;
@@ -212,8 +213,3 @@ private:
     int32_t m_history[3][BOARD_CELLS];
     Ai3Info m_info;
 };
-
-// A stone list (as the game's history or an opening gives it) and the colour
-// to move, searched with fresh tables; (-1, -1) on a full board.
-AiMove Ai3ChooseMove(const std::vector<Ai3Stone>& stones, int colour, const Ai3Limits& limits,
-                     Ai3Rules rules = {}, const std::atomic<bool>* stop = nullptr);

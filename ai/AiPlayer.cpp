@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ai/Ai3Search.h"
 #include "ai/GapIndex.h"
 #include "ai/LineTables.h"
 #include "ai/Patterns.h"
@@ -186,6 +185,16 @@ void CAiPlayer2::MergeGaps(const CGapIndex& index) {
     m_nPriority = kLinePatternTypeCount - 1;
 }
 
+// One trial stone of the look-ahead for one colour: where, as whom, and how
+// far the straight version's scan of it reached into the entries.
+struct CAiPlayer2::Trial {
+    int nCol;
+    int nRow;
+    int nRel;
+    int nGapCells;
+    bool bThreat;
+};
+
 // The look-ahead asks After() for each trial stone instead of scanning the
 // board. Each BestPriorityAfter of the straight version leaves its scan's
 // list in the entries; this Think afterwards rebuilds exactly the entries
@@ -202,21 +211,20 @@ void CAiPlayer2::Think() {
         WalkToEmptyCell();
         return;
     }
+    Trial trials[2 * kMaxCandidates];
+    int nTrials = 0;
+    const Candidate chosen = ChooseByTrials(index, trials, nTrials);
+    RebuildScannedEntries(index, trials, nTrials);
+    m_bDoubleThreat = trials[nTrials - 1].bThreat ? 1 : 0;
+    m_nMoveCol = chosen.nCol;
+    m_nMoveRow = chosen.nRow;
+}
 
+Candidate CAiPlayer2::ChooseByTrials(CGapIndex& index, Trial* trials, int& nTrials) {
     int16_t order[kMaxCandidates];
     StableOrderByValue(m_candidates, m_nCandidates, order);
     const int nBest = m_candidates[order[0]].nValue;
     const bool bUrgent = nBest < kUrgentBound;
-
-    struct Trial {
-        int nCol;
-        int nRow;
-        int nRel;
-        int nGapCells;
-        bool bThreat;
-    };
-    Trial trials[2 * kMaxCandidates];
-    int nTrials = 0;
     // The straight version sorts the tried cells stably by v and takes the
     // last record when urgent (the last of the greatest v), the first when
     // quiet (the first of the smallest v).
@@ -239,7 +247,10 @@ void CAiPlayer2::Think() {
             chosen = cell;
         }
     }
+    return chosen;
+}
 
+void CAiPlayer2::RebuildScannedEntries(CGapIndex& index, const Trial* trials, int nTrials) {
     // Entry i holds what the last trial whose scan reached i wrote there.
     int needed[2 * kMaxCandidates];
     int nNeeded = 0;
@@ -258,10 +269,6 @@ void CAiPlayer2::Think() {
         index.UndoTrial();
     }
     m_nCandidates = nCount;
-    m_bDoubleThreat = trials[nTrials - 1].bThreat ? 1 : 0;
-
-    m_nMoveCol = chosen.nCol;
-    m_nMoveRow = chosen.nRow;
 }
 
 int CAiPlayer2::BestPriorityAfter(int nCol, int nRow, int nColour) {
@@ -376,11 +383,6 @@ int CAiPlayer1::HasDoubleThree(int nColour) {
 }
 
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour) {
-    if (kind == AiPlayerKind::Ai3) {
-        const Ai3Limits limits;
-        CAi3Search search(limits.hashBytes);
-        return search.Search(Ai3Position::FromBoard(g_board), nColour, limits);
-    }
     if (kind == AiPlayerKind::Ai1) {
         CAiPlayer1 player(nCol, nRow, nColour);
         player.ChooseMove();

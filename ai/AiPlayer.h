@@ -19,10 +19,18 @@ public:
     int WouldMakeDoubleThree(int nColour) override;
 
 private:
+    struct Trial;
+
     bool ListSortsByNumber() const;
     // The gaps of the index merged into the list in scan order, as
     // ScanPattern and AddCandidate would merge them.
     void MergeGaps(const CGapIndex& index);
+    // The look-ahead's choice among the entries, each trial stone it asked
+    // After() about appended to trials.
+    Candidate ChooseByTrials(CGapIndex& index, Trial* trials, int& nTrials);
+    // The entries as the last of the straight version's scans to reach each
+    // would have left them.
+    void RebuildScannedEntries(CGapIndex& index, const Trial* trials, int nTrials);
 };
 
 // "A.I 1", as CRefAiPlayer1 describes it and with its answers and side
@@ -46,9 +54,8 @@ struct AiMove {
     int nRow;
 };
 
-// One request as the game makes it: a fresh player of that kind, built with
+// One request as the game makes it: a fresh "A.I 1" or "A.I 2", built with
 // the current cell and the colour to move, answers with ChooseMove.
-// (-1, -1) when the board has no empty cell. "A.I 3" searches a copy of
-// g_board for its default second; the window asks it off its own thread
-// instead (CGame's pending reply).
+// (-1, -1) when the board has no empty cell. "A.I 3" keeps a table from move
+// to move and answers through CAi3Engine instead.
 AiMove ChooseAiMove(AiPlayerKind kind, int nCol, int nRow, int nColour);

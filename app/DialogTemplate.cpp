@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -27,8 +28,8 @@ int MulDiv(int value, int numerator, int denominator) {
     return static_cast<int>((p + denominator / 2) / denominator);
 }
 
-QWidget* CreateControl(QDialog* dialog, const DialogControl& c) {
-    const QString text = QString::fromUtf8(c.text ? c.text : "");
+QWidget* CreateControl(QDialog* dialog, const DialogControl& c, const char* context) {
+    const QString text = c.text ? QCoreApplication::translate(context, c.text) : QString();
     switch (c.kind) {
         case ControlKind::DefPushButton:
         case ControlKind::PushButton: {
@@ -93,7 +94,7 @@ QFont DialogFontOf(const DialogTemplate& dlg) {
 }
 
 std::multimap<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& dlg) {
-    dialog->setWindowTitle(QString::fromUtf8(dlg.caption));
+    dialog->setWindowTitle(QCoreApplication::translate(dlg.context, dlg.caption));
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QFont font = DialogFontOf(dlg);
@@ -103,7 +104,7 @@ std::multimap<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& 
 
     std::multimap<int, QWidget*> controls;
     for (const DialogControl& c : dlg.controls) {
-        QWidget* widget = CreateControl(dialog, c);
+        QWidget* widget = CreateControl(dialog, c, dlg.context);
         widget->setObjectName(QString::fromUtf8(c.name));
         QRect rect = MapDialogRect(units, c.x, c.y, c.cx, c.cy);
         if (c.kind == ControlKind::DropDownList) {

@@ -42,8 +42,11 @@ struct DialogControl {
     int x, y, cx, cy;
 };
 
+// The texts are translated in the context named here when the dialog is
+// built.
 struct DialogTemplate {
     const char* caption;
+    const char* context;
     int pointSize;
     int cx, cy;
     std::span<const DialogControl> controls;

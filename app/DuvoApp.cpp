@@ -4,11 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 #include "app/AboutDlg.h"
+#include "app/Language.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/view/DuvoDoc.h"
@@ -36,13 +35,7 @@ bool CDuvoApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kDuvoVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("duvo"));
-    // Qt's own dialogs (file dialogs) speak the game's language where the
-    // translations are installed.
-    m_pQtTexts = std::make_unique<QTranslator>();
-    if (m_pQtTexts->load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(m_pQtTexts.get());
-    }
+    InstallTranslations(QLocale::system());
     InitAppResources();
     QIcon icon;
     for (int size : {16, 32, 48}) {
@@ -56,6 +49,7 @@ bool CDuvoApp::InitInstance(const QStringList& arguments) {
     connect(m_pMainWnd->Action(ID_FILE_NEW), &QAction::triggered, this, &CDuvoApp::OnFileNew);
     connect(m_pMainWnd->Action(ID_FILE_OPEN), &QAction::triggered, this, &CDuvoApp::OnFileOpen);
     connect(m_pMainWnd->Action(ID_APP_ABOUT), &QAction::triggered, this, &CDuvoApp::OnAppAbout);
+    connect(m_pMainWnd.get(), &CMainFrame::recentFileChosen, this, &CDuvoApp::OnOpenRecentFile);
 
     const QString fileName = FileNameOf(arguments);
     if (!fileName.isEmpty()) {
@@ -77,6 +71,9 @@ void CDuvoApp::OnAppAbout() {
 void CDuvoApp::OnFileNew() {
     // A running A.I War ends before the dialog, not behind it.
     m_pMainWnd->GetActiveView()->StopAiWar();
+    if (!m_pMainWnd->SaveModified()) {
+        return;
+    }
     // At start-up the dialog has no owner: it is the first window shown.
     QWidget* owner = m_pMainWnd->isVisible() ? m_pMainWnd.get() : nullptr;
     m_pDoc->OnNewDocument(owner);
@@ -86,17 +83,28 @@ void CDuvoApp::OnFileNew() {
 
 void CDuvoApp::OnFileOpen() {
     m_pMainWnd->GetActiveView()->StopAiWar();
-    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(kRecordFilter));
+    if (!m_pMainWnd->SaveModified()) {
+        return;
+    }
+    const QString path = QString::fromStdString(PlatformHooks().OpenFileDialog(
+        QCoreApplication::translate("Duvo", kRecordFilter).toStdString()));
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
+    }
+}
+
+void CDuvoApp::OnOpenRecentFile(const QString& path) {
+    m_pMainWnd->GetActiveView()->StopAiWar();
+    if (m_pMainWnd->SaveModified() && !OpenDocumentFile(path)) {
+        m_pMainWnd->RemoveFromRecentFileList(path);
     }
 }
 
 bool CDuvoApp::OpenDocumentFile(const QString& path) {
     QString reason;
     if (!m_pDoc->OnOpenDocument(path, &reason)) {
-        const QString text = QString::fromUtf8("문서를 열 수 없습니다: %1\n%2")
-                                 .arg(QDir::toNativeSeparators(path), reason);
+        const QString text =
+            tr("문서를 열 수 없습니다: %1\n%2").arg(QDir::toNativeSeparators(path), reason);
         ShowMessage(text.toStdString());
         return false;
     }

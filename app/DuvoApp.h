@@ -6,7 +6,6 @@
 
 class CDuvoDoc;
 class CMainFrame;
-class QTranslator;
 
 // The application: one document, one main frame with its board view. It
 // handles new, open and About; InitInstance starts the first game.
@@ -29,10 +28,11 @@ public:
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
+    // A recent file that cannot be opened leaves the list.
+    void OnOpenRecentFile(const QString& path);
     bool OpenDocumentFile(const QString& path);
 
 private:
-    std::unique_ptr<QTranslator> m_pQtTexts;
     std::unique_ptr<CDuvoDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -41,24 +42,41 @@ struct CommandSpec {
     bool checkable;
 };
 
+// The texts are translated when the actions are made.
 constexpr CommandSpec kCommands[] = {
-    {ID_FILE_NEW, "새 게임(&N)", "새 문서 작성", "새 문서", false},
-    {ID_FILE_OPEN, "열기(&O)...", "저장해 둔 기보 열기", nullptr, false},
-    {ID_FILE_SAVE, "저장(&S)", "게임을 기보로 저장", nullptr, false},
-    {ID_FILE_SAVE_AS, "다른 이름으로 저장(&A)...", "게임을 새 이름의 기보로 저장", nullptr, false},
-    {ID_GAME_UNDO, "취소", "바둑알을 물린다.. 치사.....", nullptr, false},
-    {ID_GAME_REDO, "다시 두기", "물린 수를 다시 둔다", nullptr, false},
-    {ID_GAME_REPLAY, "다시보기", nullptr, nullptr, false},
-    {ID_APP_EXIT, "종료(&X)", "응용프로그램 종료; 문서 저장을 요구하는 프롬프트", "종료", false},
-    {ID_VIEW_TOOLBAR, "도구모음줄(&T)", "도구모음줄 보이기 또는 감추기", "도구모음줄 전환", true},
-    {ID_VIEW_STATUS_BAR, "상태표시줄(&S)", "상태 표시줄 보이기 또는 감추기", "상태표시줄 전환",
-     true},
-    {ID_AI_WAR, "A.I War", nullptr, nullptr, false},
-    {ID_VIEW_MOVE_NUMBERS, "수순 번호", "돌에 수순 번호 보이기 또는 감추기", nullptr, true},
-    {ID_VIEW_COORDINATES, "좌표", "판 둘레에 좌표 보이기 또는 감추기", nullptr, true},
-    {ID_VIEW_HINT, "힌트", "A.I 3이 권하는 자리를 판에 표시", nullptr, false},
-    {ID_APP_ABOUT, "Duvo 정보(&A)...", "프로그램 정보, 버전 번호 및 저작권 나타내기", "정보",
+    {ID_FILE_NEW, QT_TRANSLATE_NOOP("CMainFrame", "새 게임(&N)"),
+     QT_TRANSLATE_NOOP("CMainFrame", "새 문서 작성"), QT_TRANSLATE_NOOP("CMainFrame", "새 문서"),
      false},
+    {ID_FILE_OPEN, QT_TRANSLATE_NOOP("CMainFrame", "열기(&O)..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "저장해 둔 기보 열기"), nullptr, false},
+    {ID_FILE_SAVE, QT_TRANSLATE_NOOP("CMainFrame", "저장(&S)"),
+     QT_TRANSLATE_NOOP("CMainFrame", "게임을 기보로 저장"), nullptr, false},
+    {ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("CMainFrame", "다른 이름으로 저장(&A)..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "게임을 새 이름의 기보로 저장"), nullptr, false},
+    {ID_GAME_UNDO, QT_TRANSLATE_NOOP("CMainFrame", "취소"),
+     QT_TRANSLATE_NOOP("CMainFrame", "바둑알을 물린다.. 치사....."), nullptr, false},
+    {ID_GAME_REDO, QT_TRANSLATE_NOOP("CMainFrame", "다시 두기"),
+     QT_TRANSLATE_NOOP("CMainFrame", "물린 수를 다시 둔다"), nullptr, false},
+    {ID_GAME_REPLAY, QT_TRANSLATE_NOOP("CMainFrame", "다시보기"), nullptr, nullptr, false},
+    {ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "종료(&X)"),
+     QT_TRANSLATE_NOOP("CMainFrame", "응용프로그램 종료; 문서 저장을 요구하는 프롬프트"),
+     QT_TRANSLATE_NOOP("CMainFrame", "종료"), false},
+    {ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("CMainFrame", "도구모음줄(&T)"),
+     QT_TRANSLATE_NOOP("CMainFrame", "도구모음줄 보이기 또는 감추기"),
+     QT_TRANSLATE_NOOP("CMainFrame", "도구모음줄 전환"), true},
+    {ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("CMainFrame", "상태표시줄(&S)"),
+     QT_TRANSLATE_NOOP("CMainFrame", "상태 표시줄 보이기 또는 감추기"),
+     QT_TRANSLATE_NOOP("CMainFrame", "상태표시줄 전환"), true},
+    {ID_AI_WAR, QT_TRANSLATE_NOOP("CMainFrame", "A.I War"), nullptr, nullptr, false},
+    {ID_VIEW_MOVE_NUMBERS, QT_TRANSLATE_NOOP("CMainFrame", "수순 번호"),
+     QT_TRANSLATE_NOOP("CMainFrame", "돌에 수순 번호 보이기 또는 감추기"), nullptr, true},
+    {ID_VIEW_COORDINATES, QT_TRANSLATE_NOOP("CMainFrame", "좌표"),
+     QT_TRANSLATE_NOOP("CMainFrame", "판 둘레에 좌표 보이기 또는 감추기"), nullptr, true},
+    {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
+     QT_TRANSLATE_NOOP("CMainFrame", "A.I 3이 권하는 자리를 판에 표시"), nullptr, false},
+    {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "Duvo 정보(&A)..."),
+     QT_TRANSLATE_NOOP("CMainFrame", "프로그램 정보, 버전 번호 및 저작권 나타내기"),
+     QT_TRANSLATE_NOOP("CMainFrame", "정보"), false},
     {ID_EDIT_UNDO, nullptr, nullptr, nullptr, false},
     {ID_EDIT_CUT, nullptr, nullptr, nullptr, false},
     {ID_EDIT_COPY, nullptr, nullptr, nullptr, false},
@@ -94,19 +112,20 @@ const Accelerator kAccelerators[] = {
     {ID_VIEW_HINT, QKeyCombination(Qt::Key_H)},
 };
 
+// ID_FILE_MRU_FILE1 stands for the recent files.
 struct MenuSpec {
     const char* title;
-    std::array<int, 8> items;  // 0 ends the list
+    std::array<int, 9> items;  // 0 ends the list
 };
 
 constexpr MenuSpec kMenus[] = {
-    {"파일(&F)",
+    {QT_TRANSLATE_NOOP("CMainFrame", "파일(&F)"),
      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_GAME_UNDO, ID_GAME_REDO,
-      ID_GAME_REPLAY, ID_APP_EXIT}},
-    {"보기(&V)",
+      ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
+    {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
       ID_VIEW_HINT}},
-    {"도움말(&H)", {ID_APP_ABOUT}},
+    {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
 // The view options of 보기 and their keys in the settings store; off until
@@ -128,7 +147,9 @@ constexpr int kToolBarItems[] = {ID_FILE_NEW, 0, ID_GAME_UNDO, ID_GAME_REPLAY};
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 
-constexpr const char* kIndicatorTexts[] = {"CAP", "NUM", "SCRL"};
+constexpr const char* kIndicatorTexts[] = {QT_TRANSLATE_NOOP("CMainFrame", "CAP"),
+                                           QT_TRANSLATE_NOOP("CMainFrame", "NUM"),
+                                           QT_TRANSLATE_NOOP("CMainFrame", "SCRL")};
 constexpr int kIndicatorPollMs = 250;
 
 // Keeps a button from showing the tool tip Qt would derive from its text.
@@ -153,6 +174,7 @@ CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
     createMenus();
     createToolBars();
     createStatusBar();
+    UpdateRecentFileMenu();
     OnUpdateFrameTitle();
 }
 
@@ -167,13 +189,13 @@ void CMainFrame::createActions() {
     for (const CommandSpec& command : kCommands) {
         auto* action = new QAction(this);
         if (command.text) {
-            action->setText(QString::fromUtf8(command.text));
+            action->setText(tr(command.text));
         }
         if (command.prompt) {
-            action->setStatusTip(QString::fromUtf8(command.prompt));
+            action->setStatusTip(tr(command.prompt));
         }
         if (command.tip) {
-            action->setToolTip(QString::fromUtf8(command.tip));
+            action->setToolTip(tr(command.tip));
         }
         // The toolbar's pictures are not shown in the menu.
         action->setIconVisibleInMenu(false);
@@ -198,7 +220,12 @@ void CMainFrame::createActions() {
     connect(Action(ID_GAME_REDO), &QAction::triggered, m_pView, &CDuvoView::OnRedo);
     connect(Action(ID_GAME_REPLAY), &QAction::triggered, m_pView,
             qOverload<>(&CDuvoView::OnReplay));
-    connect(Action(ID_AI_WAR), &QAction::triggered, m_pView, qOverload<>(&CDuvoView::OnAiWar));
+    connect(Action(ID_AI_WAR), &QAction::triggered, this, [this] {
+        // Stopping a war keeps its game; a new one drops the game before.
+        if (m_pView->IsAiWarRunning() || SaveModified()) {
+            m_pView->OnAiWar();
+        }
+    });
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
@@ -223,9 +250,20 @@ void CMainFrame::createActions() {
 
 void CMainFrame::createMenus() {
     for (const MenuSpec& entry : kMenus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(entry.title));
+        QMenu* menu = menuBar()->addMenu(tr(entry.title));
         for (int id : entry.items) {
-            if (id != 0) {
+            if (id == ID_FILE_MRU_FILE1) {
+                m_recentSeparators[0] = menu->addSeparator();
+                for (int i = 0; i < kRecentFiles; ++i) {
+                    m_recentActions[i] = menu->addAction(QString());
+                    connect(m_recentActions[i], &QAction::triggered, this, [this, i] {
+                        if (i < m_recentFiles.size()) {
+                            emit recentFileChosen(m_recentFiles[i]);
+                        }
+                    });
+                }
+                m_recentSeparators[1] = menu->addSeparator();
+            } else if (id != 0) {
                 menu->addAction(Action(id));
             }
         }
@@ -235,7 +273,7 @@ void CMainFrame::createMenus() {
 }
 
 void CMainFrame::createToolBars() {
-    m_wndToolBar = new QToolBar(QStringLiteral("도구모음줄"), this);
+    m_wndToolBar = new QToolBar(tr("도구모음줄"), this);
     m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
     m_wndToolBar->setMovable(true);
     m_wndToolBar->setFloatable(true);
@@ -266,7 +304,7 @@ void CMainFrame::createToolBars() {
 void CMainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
-    m_pMessagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
+    m_pMessagePane = new QLabel(QCoreApplication::translate("Duvo", kIdleMessage), bar);
     m_pMessagePane->setObjectName(QStringLiteral("ID_SEPARATOR"));
     // A long prompt is cut at the pane's end rather than pushing the game
     // pane aside.
@@ -280,7 +318,7 @@ void CMainFrame::createStatusBar() {
     UpdateGamePane();
     constexpr const char* kNames[] = {"ID_INDICATOR_CAPS", "ID_INDICATOR_NUM", "ID_INDICATOR_SCRL"};
     for (int i = 0; i < 3; ++i) {
-        auto* pane = new QLabel(QString::fromUtf8(kIndicatorTexts[i]), bar);
+        auto* pane = new QLabel(tr(kIndicatorTexts[i]), bar);
         pane->setObjectName(QString::fromUtf8(kNames[i]));
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
@@ -345,7 +383,7 @@ void CMainFrame::SetMessageText(const QString& text) {
 
 QString CMainFrame::StateText() const {
     const QString busy = m_pView->BusyText();
-    return busy.isEmpty() ? QString::fromUtf8(kIdleMessage) : busy;
+    return busy.isEmpty() ? QCoreApplication::translate("Duvo", kIdleMessage) : busy;
 }
 
 void CMainFrame::ShowNotice(const QString& text) {
@@ -404,6 +442,50 @@ void CMainFrame::AddToRecentFileList(const QString& path) {
     while (m_recentFiles.size() > kRecentFiles) {
         m_recentFiles.removeLast();
     }
+    UpdateRecentFileMenu();
+    writeSettings();
+}
+
+void CMainFrame::RemoveFromRecentFileList(const QString& path) {
+    if (m_recentFiles.removeAll(path) > 0) {
+        UpdateRecentFileMenu();
+        writeSettings();
+    }
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction* action = m_recentActions[i];
+        const bool shown = i < m_recentFiles.size();
+        action->setVisible(shown);
+        if (shown) {
+            const QString& path = m_recentFiles[i];
+            // An "&" of the name is shown, not taken for the item's key.
+            const QString name =
+                QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+            action->setStatusTip(QDir::toNativeSeparators(path));
+        }
+    }
+    for (QAction* separator : m_recentSeparators) {
+        separator->setVisible(!m_recentFiles.isEmpty());
+    }
+}
+
+bool CMainFrame::SaveModified() {
+    if (!m_pView->IsModified()) {
+        return true;
+    }
+    const std::string question = tr("게임이 저장되지 않았습니다. 저장하시겠습니까?").toStdString();
+    switch (PlatformHooks().AskToSave(question, kAppTitle)) {
+        case CPlatformHooks::SaveAnswer::Save:
+            return SaveTo(m_pDoc->GetPathName());
+        case CPlatformHooks::SaveAnswer::Discard:
+            return true;
+        case CPlatformHooks::SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void CMainFrame::OnFileSave() {
@@ -416,7 +498,8 @@ void CMainFrame::OnFileSaveAs() {
 
 bool CMainFrame::SaveTo(QString path) {
     if (path.isEmpty()) {
-        path = QString::fromStdString(PlatformHooks().SaveFileDialog(kRecordFilter));
+        path = QString::fromStdString(PlatformHooks().SaveFileDialog(
+            QCoreApplication::translate("Duvo", kRecordFilter).toStdString()));
         if (path.isEmpty()) {
             return false;
         }
@@ -427,12 +510,12 @@ bool CMainFrame::SaveTo(QString path) {
     const std::string record = WriteSgf(m_pView->GetRecord());
     QString reason;
     if (!m_pDoc->OnSaveDocument(path, QByteArray::fromStdString(record), &reason)) {
-        const QString text =
-            QString::fromUtf8("기보를 저장하지 못했습니다: %1\n%2\n원래 파일은 그대로입니다.")
-                .arg(QDir::toNativeSeparators(path), reason);
+        const QString text = tr("기보를 저장하지 못했습니다: %1\n%2\n원래 파일은 그대로입니다.")
+                                 .arg(QDir::toNativeSeparators(path), reason);
         ShowMessage(text.toStdString());
         return false;
     }
+    m_pView->SetSaved();
     AddToRecentFileList(m_pDoc->GetPathName());
     OnUpdateFrameTitle();
     return true;
@@ -452,6 +535,7 @@ void CMainFrame::readSettings() {
             m_recentFiles.append(path);
         }
     }
+    UpdateRecentFileMenu();
 }
 
 void CMainFrame::writeSettings() const {
@@ -505,6 +589,12 @@ void CMainFrame::FitToCoordinates(bool on) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A war would go on playing behind the question.
+    m_pView->StopAiWar();
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
     m_pView->StopSearch();
     writeSettings();
     event->accept();

@@ -42,8 +42,14 @@ public:
     void ShowNotice(const QString& text);
 
     void OnUpdateFrameTitle();
+    // The recent files of 파일, newest first, remembered in the settings
+    // store as soon as they change.
     void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(const QString& path);
     const QStringList& RecentFiles() const { return m_recentFiles; }
+    // Before a game with unsaved moves is dropped: asks whether to save it
+    // first. False when the player cancels or the save does not happen.
+    bool SaveModified();
     void OnFileSave();
     void OnFileSaveAs();
 
@@ -51,6 +57,10 @@ public:
     void writeSettings() const;
 
     QMenu* createPopupMenu() override { return nullptr; }
+
+signals:
+    // A recent file of 파일 was chosen; opening is the application's.
+    void recentFileChosen(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
@@ -65,6 +75,7 @@ private:
     void createStatusBar();
     void UpdateIndicators();
     void UpdateGamePane();
+    void UpdateRecentFileMenu();
     // Writes the record to path, or to a file the player names when path is
     // empty; false when nothing was saved.
     bool SaveTo(QString path);
@@ -86,6 +97,9 @@ private:
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
     QStringList m_recentFiles;
+    QAction* m_recentActions[kRecentFiles] = {};
+    // Around the recent files; hidden while there are none.
+    QAction* m_recentSeparators[2] = {};
     int m_nMenusOpen = 0;
     // What the message pane shows: what the computer is doing (or the idle
     // text), a command's prompt, or a notice of the view.

@@ -1,6 +1,7 @@
 #include "app/QtPlatformHooks.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,19 +55,44 @@ void CQtPlatformHooks::MessageBox(std::string_view text, std::string_view captio
     box.setText(FromUtf8(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
-    box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("CQtPlatformHooks", "확인"), QMessageBox::AcceptRole);
     box.exec();
 }
 
+CPlatformHooks::SaveAnswer CQtPlatformHooks::AskToSave(std::string_view text,
+                                                       std::string_view caption) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(caption.empty() ? QString::fromUtf8(kAppTitle) : FromUtf8(caption));
+    box.setText(FromUtf8(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    QPushButton* save = box.addButton(QCoreApplication::translate("CQtPlatformHooks", "저장(&S)"),
+                                      QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QCoreApplication::translate("CQtPlatformHooks", "저장 안 함(&N)"),
+                      QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("CQtPlatformHooks", "취소"),
+                                        QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return SaveAnswer::Save;
+    }
+    return box.clickedButton() == discard ? SaveAnswer::Discard : SaveAnswer::Cancel;
+}
+
 std::string CQtPlatformHooks::OpenFileDialog(std::string_view filter) {
-    return QFileDialog::getOpenFileName(Owner(), QStringLiteral("열기"), QString(),
-                                        QtFilterOf(filter))
+    return QFileDialog::getOpenFileName(Owner(),
+                                        QCoreApplication::translate("CQtPlatformHooks", "열기"),
+                                        QString(), QtFilterOf(filter))
         .toStdString();
 }
 
 std::string CQtPlatformHooks::SaveFileDialog(std::string_view filter) {
-    return QFileDialog::getSaveFileName(Owner(), QStringLiteral("다른 이름으로 저장"), QString(),
-                                        QtFilterOf(filter))
+    return QFileDialog::getSaveFileName(
+               Owner(), QCoreApplication::translate("CQtPlatformHooks", "다른 이름으로 저장"),
+               QString(), QtFilterOf(filter))
         .toStdString();
 }
 

@@ -15,6 +15,7 @@ public:
     void MessageBox(std::string_view text, std::string_view caption) override;
     std::string OpenFileDialog(std::string_view filter) override;
     std::string SaveFileDialog(std::string_view filter) override;
+    SaveAnswer AskToSave(std::string_view text, std::string_view caption) override;
     void CloseMainWindow() override;
 
 private:

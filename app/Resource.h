@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Resource ids of the window layer and the commands that menus, toolbar and
 // keys send.
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -30,6 +32,8 @@ inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
+// The first of the recent files; the others follow it.
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -41,8 +45,10 @@ inline constexpr int ID_PREV_PANE = 57681;
 inline constexpr int ID_VIEW_TOOLBAR = 59392;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 
-inline constexpr const char* kIdleMessage = "준비완료";
-inline constexpr const char* kUntitled = "제목없음";
+// Texts of the window shown in more than one place; translated at use.
+inline constexpr const char* kIdleMessage = QT_TRANSLATE_NOOP("Duvo", "준비완료");
+inline constexpr const char* kUntitled = QT_TRANSLATE_NOOP("Duvo", "제목없음");
 // The file dialogs' filters: game records first, then all files.
-inline constexpr const char* kRecordFilter = "오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||";
+inline constexpr const char* kRecordFilter =
+    QT_TRANSLATE_NOOP("Duvo", "오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||");
 inline constexpr const char* kRecordSuffix = "sgf";

@@ -1,6 +1,7 @@
 #include "game/Ai3MoveSource.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -11,37 +12,49 @@ constexpr int64_t kMovesAhead = 20;
 }  // namespace
 
 CAi3MoveSource::CAi3MoveSource(const Ai3Limits& limits, Ai3Rules rules,
-                               const std::atomic<bool>* stop)
-    : m_limits(limits), m_rules(rules), m_stop(stop) {}
+                               const std::atomic<bool>* stop) {
+    m_engine.SetLimits(limits);
+    m_engine.SetRules(rules);
+    m_engine.WatchStop(stop);
+}
 
-std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove) {
+std::vector<Ai3Stone> Ai3StonesOf(const CGame& game) {
     std::vector<Ai3Stone> stones;
-    for (const MoveRecord& stone : game.GetOpeningStones()) {
-        stones.push_back({stone.nCol, stone.nRow, GetCell(stone.nCol, stone.nRow)});
-    }
-    const std::vector<MoveRecord>& history = game.GetMoves();
-    // The last stone of the history is the opponent's: a refusal takes two
-    // stones back and keeps the turns in step.
-    int colour = history.size() % 2 == 0 ? nSideToMove : OppositeColour(nSideToMove);
-    for (const MoveRecord& move : history) {
-        stones.push_back({move.nCol, move.nRow, colour});
-        colour = OppositeColour(colour);
+    for (const std::vector<MoveRecord>* list : {&game.GetOpeningStones(), &game.GetMoves()}) {
+        for (const MoveRecord& move : *list) {
+            stones.push_back(Ai3Stone{move.nCol, move.nRow, GetCell(move.nCol, move.nRow)});
+        }
     }
     return stones;
 }
 
+// A position that does not follow from the last one asked (a new game, a
+// take-back) starts with a cleared table, so that at a node budget the same
+// game gives the same moves whatever came before it.
 PlayerAnswer CAi3MoveSource::NextMove(const CGame& game, int nColour) {
-    const std::vector<Ai3Stone> stones = Ai3StonesOf(game, nColour);
-    // A game's first request for either colour, or after a refusal that far
-    // back: fresh tables.
-    if (!m_search || game.GetMoves().size() <= 1) {
-        m_search = std::make_unique<CAi3Search>(m_limits.hashBytes);
+    std::vector<Ai3Stone> stones = Ai3StonesOf(game);
+    const auto same = [](const Ai3Stone& a, const Ai3Stone& b) {
+        return a.col == b.col && a.row == b.row && a.colour == b.colour;
+    };
+    if (stones.size() < m_lastStones.size() ||
+        !std::equal(m_lastStones.begin(), m_lastStones.end(), stones.begin(), same)) {
+        m_engine.ClearTable();
     }
+    m_lastStones = stones;
+    m_engine.SetPosition(std::move(stones), nColour, game.VetoedCells(nColour));
+    return AnswerOf(m_engine.Think());
+}
 
-    Ai3RootHints hints;
-    hints.avoid = game.VetoedCells(nColour);
-    return AnswerOf(m_search->Search(Ai3Position::FromStones(stones, m_rules), nColour, m_limits,
-                                     m_stop, hints));
+std::optional<Ai3Rules> Ai3RulesFor(GameRule rule) {
+    const RuleFacts& facts = FactsOf(rule);
+    if (facts.blackForbidden && !facts.blackOverlineWins && facts.whiteOverlineWins &&
+        !facts.refusesDoubleThree) {
+        return Ai3Rules{false, false, true};
+    }
+    if (facts.blackForbidden || facts.blackOverlineWins != facts.whiteOverlineWins) {
+        return std::nullopt;
+    }
+    return Ai3Rules{!facts.blackOverlineWins, facts.refusesDoubleThree};
 }
 
 int Ai3MoveTimeMs(int64_t nTurnMs, int64_t nTimeLeftMs) {

@@ -2,17 +2,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "game/Game.h"
 
 // "A.I 3" as a side of a computer game. It searches a position built from the
-// game's opening stones and history, never g_board, and is told which of its
+// game's stones (Ai3StonesOf), and is told which of its
 // moves the opponent answered with a refused stone in the state it is asked
-// in (playing one again would let the opponent draw). Each game starts with
-// fresh tables, so that at a node budget the same game gives the same moves
+// in (playing one again would let the opponent draw). Its engine's table is
+// kept from move to move and cleared when a position does not follow from
+// the last one, so at a node budget the same game still gives the same moves
 // whatever came before it.
 class CAi3MoveSource final : public CMoveSource {
 public:
@@ -23,16 +24,19 @@ public:
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 
 private:
-    Ai3Limits m_limits;
-    Ai3Rules m_rules;
-    const std::atomic<bool>* m_stop;
-    std::unique_ptr<CAi3Search> m_search;
+    CAi3Engine m_engine;
+    std::vector<Ai3Stone> m_lastStones;
 };
 
-// The stones of a computer game in the order they came: the opening stones,
-// of the colours on the board, then the history, whose colours alternate up
-// to the side to move.
-std::vector<Ai3Stone> Ai3StonesOf(const CGame& game, int nSideToMove);
+// The stones of a game as A.I 3 takes them, in the order they came: the
+// stones outside the history (an opening stone, or a record's set-up stones
+// of either colour), then the history. Every stone has the colour it has on
+// the board, which the game keeps in step: a set-up stone the colour the
+// record gave it, a stone of the history the colour it was placed with.
+std::vector<Ai3Stone> Ai3StonesOf(const CGame& game);
+
+// What A.I 3 plays under a game's rule; none for a rule it does not know.
+std::optional<Ai3Rules> Ai3RulesFor(GameRule rule);
 
 inline constexpr int64_t kNoTimeLimit = INT64_MAX;
 

@@ -5,15 +5,7 @@
 
 #include "ai/AiPlayer.h"
 #include "platform/Random.h"
-
-namespace {
-
-// Directions of the five test, in the order they are tried.
-constexpr int kFiveDirections[8][2] = {
-    {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1},
-};
-
-}  // namespace
+#include "rules/CellText.h"
 
 PlayerAnswer AnswerOf(AiMove move) {
     PlayerAnswer answer;
@@ -171,11 +163,14 @@ int CGame::PlaceStone(int /*nCol*/, int /*nRow*/, int nColour) {
     SetCell(c, r, nColour);
     m_observer->OnStonePlaced(c, r, nColour);
 
-    if (MakesFive(c, r, nColour)) {
+    if (StoneWins(m_rule, c, r, nColour)) {
         Tell(nColour == CELL_WHITE ? GameMessage::WhiteWins : GameMessage::BlackWins);
         m_bPlaying = 0;
         m_observer->OnInvalidate();
         return 2;
+    }
+    if (!FactsOf(m_rule).refusesDoubleThree) {
+        return 0;
     }
     // The judge counts again only along the lines of the cells changed since
     // the last test, as a rule the player's own test of this stone.
@@ -199,53 +194,11 @@ int CGame::HasFive(int nColour) {
 }
 
 int CGame::MakesFive(int nCol, int nRow, int nColour) {
-    // HasFive's answer can change only where IsExactFive reads the stone:
-    // at the stone and at the cells up to five steps from it on its lines.
-    // Such a change needs a line of exactly five through the stone.
-    bool bExactRun = false;
-    for (int d = 4; d < 8 && !bExactRun; ++d) {
-        const int dc = kFiveDirections[d][0];
-        const int dr = kFiveDirections[d][1];
-        int n = 1;
-        for (int k = 1; k < 6 && GetCell(nCol + k * dc, nRow + k * dr) == nColour; ++k) {
-            ++n;
-        }
-        for (int k = 1; k < 6 && GetCell(nCol - k * dc, nRow - k * dr) == nColour; ++k) {
-            ++n;
-        }
-        bExactRun = n == 5;
-    }
-    if (!bExactRun) {
-        return 0;
-    }
-    if (IsExactFive(nCol, nRow, nColour)) {
-        return 1;
-    }
-    for (const auto& d : kFiveDirections) {
-        for (int k = 1; k <= 5; ++k) {
-            const int x = nCol + k * d[0];
-            const int y = nRow + k * d[1];
-            if (GetCell(x, y) == nColour && IsExactFive(x, y, nColour)) {
-                return 1;
-            }
-        }
-    }
-    return 0;
+    return MakesExactFive(nCol, nRow, nColour);
 }
 
 int CGame::IsExactFive(int x, int y, int nColour) {
-    for (const auto& d : kFiveDirections) {
-        int n = 0;
-        while (n < 5 && GetCell(x + n * d[0], y + n * d[1]) == nColour) {
-            ++n;
-        }
-        if (n < 5) {
-            continue;
-        }
-        return GetCell(x - d[0], y - d[1]) != nColour &&
-               GetCell(x + 5 * d[0], y + 5 * d[1]) != nColour;
-    }
-    return 0;
+    return IsExactFiveAt(x, y, nColour);
 }
 
 const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings) {
@@ -442,9 +395,8 @@ GameResult CGame::FinishComputerGame(CMoveSource& black, CMoveSource& white) {
 
 std::pair<int, int> CGame::RandomOpening() {
     SeedRandom();
-    constexpr int side = kOpeningLast - kOpeningFirst + 1;
-    const int col = RandomBelow(side) + kOpeningFirst;
-    const int row = RandomBelow(side) + kOpeningFirst;
+    const int col = RandomBelow(kOpeningSide) + kOpeningFirst;
+    const int row = RandomBelow(kOpeningSide) + kOpeningFirst;
     return {col, row};
 }
 
@@ -512,7 +464,7 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
         } else {
             result.faultReason =
                 std::string(cell == CELL_OFFBOARD ? "off-board move " : "occupied cell ") +
-                std::to_string(answer.nCol) + "," + std::to_string(answer.nRow);
+                CellText(answer.nCol, answer.nRow);
         }
         return result;
     }
@@ -529,9 +481,19 @@ std::optional<GameResult> CGame::StepComputerGame(CMoveSource& black, CMoveSourc
     }
     m_nCol = answer.nCol;
     m_nRow = answer.nRow;
+    // A forbidden stone is played, so that the record shows it, and loses.
+    const RenjuForbidden forbidden = ForbiddenStone(m_rule, m_nCol, m_nRow, colour);
     if (PlaceStone(m_nCol, m_nRow, colour)) {
         result.nWinner = colour;
         result.end = GameEnd::Five;
+        return result;
+    }
+    if (forbidden != RenjuForbidden::none) {
+        result.nFaultColour = colour;
+        result.nWinner = OppositeColour(colour);
+        result.end = GameEnd::Forbidden;
+        result.faultReason = "forbidden stone " + std::to_string(m_nCol) + "," +
+                             std::to_string(m_nRow) + ": " + ForbiddenName(forbidden);
         return result;
     }
     if (GetCell(m_nCol, m_nRow) == CELL_EMPTY) {

@@ -9,6 +9,7 @@
 #include "ai/AiPlayer.h"
 #include "game/Sgf.h"
 #include "rules/Board.h"
+#include "rules/Rules.h"
 
 // The computer players a person can choose, in the setup dialog's order.
 // "A.I 3" replies later: the game asks its observer for the stone (see
@@ -107,7 +108,7 @@ public:
     virtual PlayerAnswer NextMove(const CGame& game, int nColour) = 0;
 };
 
-// A built-in player of any kind.
+// A built-in player, "A.I 1" or "A.I 2"; "A.I 3" is CAi3MoveSource.
 class CAiSource final : public CMoveSource {
 public:
     explicit CAiSource(AiPlayerKind kind) : m_kind(kind) {}
@@ -135,6 +136,7 @@ enum class GameEnd {
     BoardFull,     // a draw
     Repetition,    // a draw: a stone refused again in a position seen before
     RequestLimit,  // a draw: the answers one game allows without an end
+    Forbidden,     // a stone the rule forbids (renju's of black): it loses
 };
 
 struct GameResult {
@@ -170,6 +172,11 @@ public:
     // The settings of the last setup dialog; NewGame reads them.
     GameSettings m_settings;
 
+    // The rule the game is played under, this game's own unless set: what
+    // wins, whether a double three is refused, and which stones lose.
+    void SetRule(GameRule rule) { m_rule = rule; }
+    GameRule GetRule() const { return m_rule; }
+
     void NewGame();
     void NewGame(const GameSettings& settings);
 
@@ -177,9 +184,9 @@ public:
     // cell. Returns false when the click was ignored.
     bool OnCellClicked(int nCol, int nRow);
 
-    // Places a stone of nColour on the current cell. 2 when it made exactly
-    // five; 0 otherwise, also when it was refused for a double three and
-    // taken back with the move before it.
+    // Places a stone of nColour on the current cell. 2 when it won under the
+    // rule (this game's: exactly five); 0 otherwise, also when it was refused
+    // for a double three and taken back with the move before it.
     int PlaceStone(int nCol, int nRow, int nColour);
 
     static int HasFive(int nColour);
@@ -260,6 +267,7 @@ public:
     // A random opening cell of an A.I War, in this square both ways.
     static constexpr int kOpeningFirst = 4;
     static constexpr int kOpeningLast = 12;
+    static constexpr int kOpeningSide = kOpeningLast - kOpeningFirst + 1;
     static std::pair<int, int> RandomOpening();
 
     int GetMoveCount() const { return m_nMoves; }
@@ -299,6 +307,7 @@ private:
     void CancelReply();
 
     std::vector<MoveRecord> m_opening;
+    GameRule m_rule = GameRule::Duvo;
     CGameObserver m_silent;
     CGameObserver* m_observer;
     // The states of this game in which a computer player's stone was refused

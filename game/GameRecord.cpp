@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ai/AiPlayer.h"
+#include "rules/CellText.h"
 
 namespace {
 
@@ -92,14 +93,6 @@ std::string FirstRuleBreak(const SgfRecord& record, std::string& error) {
 }
 
 }  // namespace
-
-char ColumnLetter(int nCol) {
-    return static_cast<char>('A' + nCol);
-}
-
-std::string CellName(int nCol, int nRow) {
-    return ColumnLetter(nCol) + std::to_string(nRow + 1);
-}
 
 std::vector<std::string> SettingsWords(const GameSettings& settings) {
     return {settings.m_bSolo ? kAlone : kTwo, settings.m_bBlack ? kBlack : kWhite,

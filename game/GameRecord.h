@@ -57,11 +57,6 @@ std::string KeptResult(const CGame& game, const SgfRecord& source);
 // W+R, "비겼습니다" for 0.
 std::string ResultText(const std::string& result);
 
-// A crossing as the window labels it: the column letter from A at the
-// left, then the row number from 1 at the top ("J10").
-std::string CellName(int nCol, int nRow);
-char ColumnLetter(int nCol);
-
 // The settings as the words of the record's DV property, and back; false for
 // words that name no settings.
 std::vector<std::string> SettingsWords(const GameSettings& settings);

@@ -657,6 +657,8 @@ private:
             m_record.whiteName = first;
         } else if (id == "DT") {
             m_record.date = first;
+        } else if (id == "RU") {
+            m_record.rule = RuleNamed(first);
         } else if (id == "C") {
             m_record.comment = TextOf(property.values[0], false);
         } else if (id == "DV") {
@@ -757,6 +759,9 @@ void WriteRoot(std::string& out, const SgfRecord& record) {
     }
     if (!record.comment.empty()) {
         WriteField(out, "C", record.comment);
+    }
+    if (record.rule) {
+        WriteField(out, "RU", RuleWord(*record.rule));
     }
     if (record.nSideToMove != 0 && record.moves.empty()) {
         WriteField(out, "PL", record.nSideToMove == CELL_BLACK ? "B" : "W");
@@ -898,7 +903,8 @@ std::string WriteSgf(const SgfRecord& record) {
     std::string out = "(;";
     WriteRoot(out, record);
     for (const SgfProperty& property : first.nodes.front().properties) {
-        if (!WrittenFromFields(property.id)) {
+        // An RU this program does not know stays, unless a rule replaces it.
+        if (!WrittenFromFields(property.id) && !(property.id == "RU" && record.rule)) {
             WriteProperty(out, property);
         }
     }

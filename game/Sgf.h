@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rules/Rules.h"
 
 // A game as an SGF (FF[4], GM[4]) record: set-up stones, then the moves in
 // the order played.
@@ -36,6 +39,10 @@ struct SgfRecord {
     std::string whiteName;
     std::string date;     // YYYY-MM-DD, or empty
     std::string comment;  // C[] of the root node, or empty
+    // RU: the rule the game is played under, by its word in kRules (without
+    // regard to case); none when RU is absent, which is this game's rule, or
+    // names a rule this program does not know, which a save keeps as it was.
+    std::optional<GameRule> rule;
     // Whose turn it is after the moves: with moves the opposite of the last
     // one's colour; before any, PL or 0 when the record names none.
     int nSideToMove = 0;

@@ -13,6 +13,8 @@ public:
     }
     std::string OpenFileDialog(std::string_view) override { return {}; }
     std::string SaveFileDialog(std::string_view) override { return {}; }
+    // Nobody to ask: nothing is dropped.
+    SaveAnswer AskToSave(std::string_view, std::string_view) override { return SaveAnswer::Cancel; }
     void CloseMainWindow() override {}
 };
 

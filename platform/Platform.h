@@ -20,6 +20,11 @@ public:
     virtual std::string OpenFileDialog(std::string_view filter) = 0;
     virtual std::string SaveFileDialog(std::string_view filter) = 0;
 
+    // A modal question before something unsaved is dropped, with Save,
+    // Discard and Cancel buttons; closing the box cancels.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer AskToSave(std::string_view text, std::string_view caption) = 0;
+
     // After a fatal error: the application ends when control returns to the
     // event loop.
     virtual void CloseMainWindow() = 0;
@@ -29,7 +34,8 @@ inline constexpr const char* kAppTitle = "Duvo";
 
 // Hooks installed for the lifetime of the object, over whatever hooks were
 // installed before, which come back when it ends. Unless a derived class says
-// otherwise, dialogs are cancelled and closing the main window does nothing.
+// otherwise, dialogs and questions are cancelled and closing the main window
+// does nothing.
 class CScopedPlatformHooks : public CPlatformHooks {
 public:
     CScopedPlatformHooks();
@@ -39,6 +45,7 @@ public:
 
     std::string OpenFileDialog(std::string_view) override { return {}; }
     std::string SaveFileDialog(std::string_view) override { return {}; }
+    SaveAnswer AskToSave(std::string_view, std::string_view) override { return SaveAnswer::Cancel; }
     void CloseMainWindow() override {}
 
 private:

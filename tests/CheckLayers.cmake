@@ -5,8 +5,10 @@ cmake_minimum_required(VERSION 3.25)
 # platform hooks; pictures and record tables; the board and the rules; the
 # players; the game flow and its records; the window (app/ with its view,
 # and every Qt header); the tools. Tests sit above everything and are not
-# checked. PLANT, as "FILE>HEADER,...", adds includes that the tree does not
-# have, so that a test can show the check refusing them.
+# checked. Outside the players, A.I 3 has one front door: no file includes
+# another of its headers (the fitter alone reads the evaluation's) nor names
+# its search. PLANT, as "FILE>HEADER,...", adds includes that the tree does
+# not have, so that a test can show the check refusing them.
 function(layer_of path out)
     if(path MATCHES "^platform(/|$)")
         set(${out} 0 PARENT_SCOPE)
@@ -47,6 +49,12 @@ file(GLOB_RECURSE _files RELATIVE ${ROOT}
     ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
 set(_pairs "")
 foreach(_f IN LISTS _files)
+    if(NOT _f MATCHES "^ai/")
+        file(STRINGS ${ROOT}/${_f} _named REGEX "CAi3Search")
+        if(_named)
+            list(APPEND _bad "${_f} names CAi3Search, past A.I 3's front door ai/Ai3Engine.h")
+        endif()
+    endif()
     file(STRINGS ${ROOT}/${_f} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(_line IN LISTS _includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"]).*" "\\1" _header "${_line}")
@@ -66,6 +74,10 @@ foreach(_pair IN LISTS _pairs)
     string(SUBSTRING "${_pair}" ${_at} -1 _written)
     string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" _header "${_written}")
     layer_of(${_f} _own)
+    if(NOT _f MATCHES "^ai/" AND _header MATCHES "^ai/Ai3" AND NOT _header STREQUAL "ai/Ai3Engine.h"
+            AND NOT "${_f}>${_header}" MATCHES "^tools/ai3-bench/Ai3Fit.cpp>ai/Ai3(Position|Evaluation)\\.h$")
+        list(APPEND _bad "${_f} includes ${_header}, past A.I 3's front door ai/Ai3Engine.h")
+    endif()
     if(_written MATCHES "^<Q" OR _header MATCHES "^Qt[A-Za-z]*/")
         set(_theirs 5)
         set(_where "")

@@ -6,6 +6,7 @@
 
 #include "game/Ai3MoveSource.h"
 #include "game/Game.h"
+#include "game/Sgf.h"
 #include "rules/Board.h"
 
 namespace {
@@ -32,7 +33,7 @@ public:
     explicit CWatchedSource(CMoveSource& inner) : m_inner(inner) {}
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override {
-        const std::vector<Ai3Stone> stones = Ai3StonesOf(game, nColour);
+        const std::vector<Ai3Stone> stones = Ai3StonesOf(game);
         const auto onBoard = std::count_if(std::begin(g_board), std::end(g_board),
                                            [](unsigned char cell) { return cell != CELL_EMPTY; });
         EXPECT_EQ(static_cast<long>(stones.size()), onBoard);
@@ -124,6 +125,51 @@ TEST_F(Ai3GameTest, AGameIsTheSameWhateverCameBefore) {
         }
     }
     EXPECT_EQ(histories[0], histories[1]);
+}
+
+// A record's set-up stones keep the colours it gave them, white ones too,
+// and the history the colours its stones were placed with, whoever moves.
+TEST_F(Ai3GameTest, StonesKeepTheRecordsColours) {
+    const std::vector<SgfMove> setup = {
+        {CELL_BLACK, 10, 3}, {CELL_WHITE, 10, 2}, {CELL_WHITE, 3, 3}, {CELL_BLACK, 2, 2}};
+    const std::vector<SgfMove> moves = {{CELL_WHITE, 9, 9}, {CELL_BLACK, 8, 8}, {CELL_WHITE, 7, 7}};
+    game.LoadGame(setup, moves, CELL_BLACK, true, CELL_WHITE);
+    std::vector<SgfMove> expected = setup;
+    expected.insert(expected.end(), moves.begin(), moves.end());
+    const std::vector<Ai3Stone> stones = Ai3StonesOf(game);
+    ASSERT_EQ(stones.size(), expected.size());
+    for (size_t i = 0; i < stones.size(); ++i) {
+        EXPECT_EQ(stones[i].col, expected[i].nCol) << i;
+        EXPECT_EQ(stones[i].row, expected[i].nRow) << i;
+        EXPECT_EQ(stones[i].colour, expected[i].nColour) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A.I 3 plays every rule of the game.
+TEST(Ai3Game, RulesItPlays) {
+    const struct {
+        GameRule rule;
+        std::optional<Ai3Rules> rules;
+    } cases[] = {
+        {GameRule::Duvo, Ai3Rules{true, true}},
+        {GameRule::Freestyle, Ai3Rules{false, false}},
+        {GameRule::Standard, Ai3Rules{true, false}},
+        {GameRule::Renju, Ai3Rules{false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RuleWord(c.rule));
+        const std::optional<Ai3Rules> rules = Ai3RulesFor(c.rule);
+        ASSERT_EQ(rules.has_value(), c.rules.has_value());
+        if (rules) {
+            EXPECT_EQ(rules->exactFive, c.rules->exactFive);
+            EXPECT_EQ(rules->refuseDoubleThree, c.rules->refuseDoubleThree);
+            EXPECT_EQ(rules->renju, c.rules->renju);
+        }
+    }
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ai/Ai3Engine.h"
 #include "ai/Ai3Position.h"
-#include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
 #include "rules/Board.h"
+#include "rules/Rules.h"
 #include "tools/ai3-bench/FourLadder.h"
 
 namespace {
@@ -113,6 +114,47 @@ TEST(Ai3Position, FivesThreeCellsAndRefusalsAgreeWithTheGame) {
     ClearBoard();
     // The positions must reach the rule at all for the agreement to mean much.
     EXPECT_GT(refusals, 100);
+    EXPECT_GT(fives, 100);
+}
+
+constexpr Ai3Rules kRenju{false, false, true};
+
+// Under renju the position's forbidden stones and wins are those of
+// rules/Renju.h and the rules' table, through make and unmake.
+TEST(Ai3Position, RenjuForbiddenStonesAndWinsAgreeWithTheRules) {
+    std::mt19937 rng(20270103);
+    int forbidden = 0;
+    int fives = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<unsigned char> board = RandomBoard(rng);
+        CopyToGame(board);
+        Ai3Position position = Ai3Position::FromBoard(board.data(), kRenju);
+        for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+            if (board[cell] != CELL_EMPTY || position.Near(cell) == 0) {
+                continue;
+            }
+            const int x = cell / BOARD_SIZE;
+            const int y = cell % BOARD_SIZE;
+            for (int colour : {CELL_BLACK, CELL_WHITE}) {
+                const bool refused =
+                    ForbiddenStone(GameRule::Renju, x, y, colour) != RenjuForbidden::none;
+                g_board[cell] = static_cast<unsigned char>(colour);
+                const bool wins = StoneWins(GameRule::Renju, x, y, colour);
+                g_board[cell] = CELL_EMPTY;
+                ASSERT_EQ(position.IsRefused(cell, colour), refused)
+                    << "round " << round << " cell " << x << "," << y << " colour " << colour;
+                ASSERT_EQ(position.Make(cell, colour), wins)
+                    << "round " << round << " cell " << x << "," << y << " colour " << colour;
+                ASSERT_EQ(position.LastMoveRefused(), refused)
+                    << "round " << round << " cell " << x << "," << y << " colour " << colour;
+                position.Unmake();
+                forbidden += refused;
+                fives += wins;
+            }
+        }
+    }
+    ClearBoard();
+    EXPECT_GT(forbidden, 100);
     EXPECT_GT(fives, 100);
 }
 
@@ -440,6 +482,80 @@ TEST(Ai3Rules, SixInARowWinsOnlyInFreeStyle) {
     }
 }
 
+struct RenjuCase {
+    const char* name;
+    const char* stones;
+    int toMove;
+    const char* answers;  // the moves that solve it, or "" for any move
+    const char* never;    // a cell it must not play, or ""
+    int outcome;          // 1 a won position, 0 neither won nor lost, -1 lost
+};
+
+// Black's (9,9) makes two open threes, forbidden to black under renju;
+// a forbidden stone is not a move, and never takes a stone back.
+const RenjuCase kRenjuCases[] = {
+    {"double_three_is_never_played", "b9,7 b9,8 b7,9 b8,9 w3,3 w15,15 w3,15 w15,3", CELL_BLACK, "",
+     "b9,9", kAnyOutcome},
+    {"only_block_forbidden_loses", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w8,8 w3,15 w15,3",
+     CELL_BLACK, "", "b9,9", -1},
+    {"four_with_a_forbidden_block_wins", "b9,7 b9,8 b7,9 b8,9 b4,4 w5,5 w6,6 w7,7 w3,15 w15,3",
+     CELL_WHITE, "b8,8", "", 1},
+    {"five_beats_double_four",
+     "b5,9 b6,9 b7,9 b8,9 b9,5 b9,6 b9,7 b5,5 b6,6 b7,7 w4,9 w9,4 w4,4 "
+     "w1,1 w1,3 w1,5 w1,7 w1,9 w1,11 w1,13",
+     CELL_BLACK, "b9,9", "", 1},
+    {"black_overline_is_no_win", "b5,9 b6,9 b7,9 b9,9 b10,9 w4,9 w11,9 w3,3 w15,15", CELL_BLACK, "",
+     "b8,9", kAnyOutcome},
+    {"white_overline_wins", "w5,9 w6,9 w7,9 w9,9 w10,9 b4,9 b11,9 b3,3 b15,15 b3,15", CELL_WHITE,
+     "b8,9", "", 1},
+};
+
+TEST(Ai3Rules, RenjuTactics) {
+    // Renju reads neither of the other rules' switches.
+    for (const Ai3Rules rules : {kRenju, Ai3Rules{true, true, true}}) {
+        for (const RenjuCase& c : kRenjuCases) {
+            SCOPED_TRACE(std::string(c.name) + (rules.refuseDoubleThree ? ", switches set" : ""));
+            Ai3Position position = Ai3Position::FromStones(Stones(c.stones), rules);
+            CAi3Search search(size_t{1} << 20);
+            const AiMove move = search.Search(position, c.toMove, Nodes(50000));
+            const int cell = CellIndex(move.nCol, move.nRow);
+            ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY)
+                << "played " << move.nCol << "," << move.nRow;
+            EXPECT_FALSE(position.IsRefused(cell, c.toMove))
+                << "played " << move.nCol << "," << move.nRow;
+            const std::vector<int> answers = Cells(c.answers);
+            if (!answers.empty()) {
+                EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end())
+                    << "played " << move.nCol << "," << move.nRow;
+            }
+            if (*c.never != 0) {
+                EXPECT_NE(cell, Cells(c.never)[0]);
+            }
+            const int score = search.LastInfo().score;
+            const int outcome = score >= kAi3WinBound ? 1 : score <= -kAi3WinBound ? -1 : 0;
+            if (c.outcome != kAnyOutcome) {
+                EXPECT_EQ(outcome, c.outcome) << "score " << score;
+            }
+        }
+    }
+}
+
+// The cells those cases rest on, as the position judges them.
+TEST(Ai3Rules, RenjuFiveOverlineAndForbiddenCells) {
+    Ai3Position fiveAndFours = Ai3Position::FromStones(Stones(kRenjuCases[3].stones), kRenju);
+    EXPECT_FALSE(fiveAndFours.IsRefused(CellIndex(9, 9), CELL_BLACK));
+    EXPECT_TRUE(fiveAndFours.Make(CellIndex(9, 9), CELL_BLACK));
+    Ai3Position six = Ai3Position::FromStones(Stones(kRenjuCases[4].stones), kRenju);
+    EXPECT_TRUE(six.IsRefused(CellIndex(8, 9), CELL_BLACK));
+    EXPECT_FALSE(six.Make(CellIndex(8, 9), CELL_BLACK));
+    EXPECT_TRUE(six.LastMoveRefused());
+    six.Unmake();
+    EXPECT_FALSE(six.IsRefused(CellIndex(8, 9), CELL_WHITE));
+    Ai3Position block = Ai3Position::FromStones(Stones(kRenjuCases[1].stones), kRenju);
+    EXPECT_TRUE(block.IsRefused(CellIndex(9, 9), CELL_BLACK));
+    EXPECT_FALSE(block.HasRefusedCell(CELL_WHITE));
+}
+
 // A full board without five: black and white in pairs along every line.
 std::vector<unsigned char> FullBoard() {
     std::vector<unsigned char> board(BOARD_CELLS);
@@ -519,5 +635,94 @@ TEST(Ai3Search, ChoosesFromAStoneList) {
     const AiMove move =
         Ai3ChooseMove(Stones("b5,9 b6,9 b7,9 b8,9 w4,9 w9,10 w9,11"), CELL_WHITE, Nodes(5000));
     EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(9, 9));
+}
+// One engine plays a game against itself, its table cleared before each
+// move and remade at another size halfway: every answer is the one an
+// engine made for that position alone gives.
+TEST(Ai3Engine, ClearedTableAnswersAsAFreshOne) {
+    std::vector<Ai3Stone> stones = Stones(kMiddleGame);
+    CAi3Engine kept;
+    kept.SetLimits(Nodes(3000));
+    for (int ply = 0; ply < 16; ++ply) {
+        if (ply == 8) {
+            Ai3Limits bigger = Nodes(3000);
+            bigger.hashBytes = size_t{2} << 20;
+            kept.SetLimits(bigger);
+            EXPECT_EQ(kept.TableBytes(), bigger.hashBytes);
+        }
+        const int colour = ply % 2 == 0 ? CELL_WHITE : CELL_BLACK;
+        kept.SetPosition(stones, colour);
+        kept.ClearTable();
+        const AiMove move = kept.Think();
+        CAi3Engine fresh;
+        fresh.SetLimits(kept.Limits());
+        fresh.SetPosition(stones, colour);
+        const AiMove alone = fresh.Think();
+        ASSERT_GE(move.nCol, 0);
+        EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(alone.nCol, alone.nRow)) << ply;
+        EXPECT_EQ(kept.Info().nodes, fresh.Info().nodes) << ply;
+        EXPECT_EQ(kept.Info().score, fresh.Info().score) << ply;
+        stones.push_back({move.nCol, move.nRow, colour});
+    }
+}
+
+// The table is made at the first Think, not before, and remade only when
+// another size is asked for; the options reach every table made.
+TEST(Ai3Engine, TableAndOptionsAsAskedFor) {
+    Ai3Options plain;
+    plain.vcf = false;
+    plain.vct = false;
+    CAi3Engine engine;
+    engine.SetLimits(Nodes(2000));
+    EXPECT_EQ(engine.TableBytes(), 0u);
+    engine.SetPosition(FourLadder(4), CELL_BLACK);
+    engine.Think();
+    EXPECT_EQ(engine.TableBytes(), Nodes(2000).hashBytes);
+    EXPECT_TRUE(engine.Info().threatWin);
+    engine.SetOptions(plain);
+    engine.Think();
+    EXPECT_FALSE(engine.Info().threatWin);
+    engine.SetTableBytes(size_t{2} << 20);
+    EXPECT_EQ(engine.TableBytes(), size_t{2} << 20);
+    engine.Think();
+    EXPECT_FALSE(engine.Info().threatWin);
+
+    CAi3Engine built(plain);
+    built.SetLimits(Nodes(2000));
+    built.SetPosition(FourLadder(4), CELL_BLACK);
+    built.Think();
+    EXPECT_FALSE(built.Info().threatWin);
+}
+
+// A stop raised before Think, by the engine's own flag or by a flag handed
+// to WatchStop, ends it after a few nodes with a legal stone, with no other
+// limit to end it; a new position lowers the engine's own flag.
+TEST(Ai3Engine, StopEndsTheThinkAndANewPositionLowersIt) {
+    const Ai3Position position = Ai3Position::FromStones(Stones(kMiddleGame));
+    Ai3Limits unlimited = Nodes(0);
+    unlimited.timeMs = 0;
+    const std::atomic<bool> raised{true};
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own flag" : "watched flag");
+        CAi3Engine engine;
+        engine.SetLimits(unlimited);
+        engine.SetPosition(position, CELL_WHITE);
+        if (own) {
+            engine.Stop();
+        } else {
+            engine.WatchStop(&raised);
+        }
+        const AiMove move = engine.Think();
+        ASSERT_GE(move.nCol, 0);
+        EXPECT_EQ(position.At(CellIndex(move.nCol, move.nRow)), CELL_EMPTY);
+        EXPECT_LT(engine.Info().nodes, 100 * ai3::kNodesPerCheck);
+    }
+    CAi3Engine engine;
+    engine.SetLimits(Nodes(3000));
+    engine.SetPosition(position, CELL_WHITE);
+    engine.Stop();
+    engine.SetPosition(position, CELL_WHITE);
+    engine.Think();
+    EXPECT_GT(engine.Info().nodes, 3000 - ai3::kNodesPerCheck);
 }
 }  // namespace

@@ -838,3 +838,71 @@ TEST_F(GameTest, AComputerGameFromSetUpStones) {
     game.PlayComputerGame({setup.begin(), setup.begin() + 3}, black2, white2, 2);
     EXPECT_EQ(asked, (std::vector<int>{CELL_WHITE, CELL_BLACK}));
 }
+
+// What a stone that makes five or six does under each rule, in a computer
+// game from set-up stones: a win, a forbidden stone that loses, or no win
+// and play goes on.
+TEST_F(GameTest, EachRuleJudgesFivesAndOverlines) {
+    // Black's 2,9 3,9 4,9 6,9 7,9 and white down column 0: black's 5,9
+    // makes six; with 2,12 for 2,9 it makes exactly five.
+    const std::vector<SgfMove> blackLine = {
+        {CELL_BLACK, 2, 9}, {CELL_WHITE, 0, 0}, {CELL_BLACK, 3, 9}, {CELL_WHITE, 0, 2},
+        {CELL_BLACK, 4, 9}, {CELL_WHITE, 0, 4}, {CELL_BLACK, 6, 9}, {CELL_WHITE, 0, 6},
+        {CELL_BLACK, 7, 9}, {CELL_WHITE, 0, 8},
+    };
+    std::vector<SgfMove> blackFive = blackLine;
+    blackFive.front().nRow = 12;
+    // 5,5 to 5,8 besides: 5,9 makes six along the row and exactly five down
+    // the column.
+    std::vector<SgfMove> sixAndFive = blackLine;
+    for (int row = 5; row < 9; ++row) {
+        sixAndFive.push_back({CELL_BLACK, 5, row});
+        sixAndFive.push_back({CELL_WHITE, 0, 2 * row});
+    }
+    // The same line white's, with white to move.
+    std::vector<SgfMove> whiteLine = {{CELL_BLACK, 18, 18}};
+    for (const SgfMove& stone : blackLine) {
+        whiteLine.push_back({OppositeColour(stone.nColour), stone.nCol, stone.nRow});
+    }
+    struct Case {
+        GameRule rule;
+        const std::vector<SgfMove>& setup;
+        std::vector<Cell> moves;  // of the side to move
+        int winner;
+        GameEnd end;
+        const char* reason;
+    } cases[] = {
+        {GameRule::Duvo, blackLine, {{5, 9}, {14, 4}}, CELL_EMPTY, GameEnd::RequestLimit, ""},
+        {GameRule::Standard, blackLine, {{5, 9}, {14, 4}}, CELL_EMPTY, GameEnd::RequestLimit, ""},
+        {GameRule::Freestyle, blackLine, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Renju,
+         blackLine,
+         {{5, 9}},
+         CELL_WHITE,
+         GameEnd::Forbidden,
+         "forbidden stone 5,9: overline"},
+        {GameRule::Renju, blackFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Renju, sixAndFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Standard, sixAndFive, {{5, 9}}, CELL_BLACK, GameEnd::Five, ""},
+        {GameRule::Renju, whiteLine, {{5, 9}}, CELL_WHITE, GameEnd::Five, ""},
+        {GameRule::Standard, whiteLine, {{5, 9}, {14, 4}}, CELL_EMPTY, GameEnd::RequestLimit, ""},
+        {GameRule::Freestyle, whiteLine, {{5, 9}}, CELL_WHITE, GameEnd::Five, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(RuleWord(c.rule)) + " " + std::to_string(&c - cases));
+        game.SetRule(c.rule);
+        std::vector<int> asked;
+        CScriptedPlayer mover(c.moves, asked);
+        CScriptedPlayer other({{16, 0}, {16, 2}}, asked);
+        const bool blackMoves = c.setup.size() % 2 == 0;
+        const GameResult result = game.PlayComputerGame(c.setup, blackMoves ? mover : other,
+                                                        blackMoves ? other : mover, 3);
+        EXPECT_EQ(result.nWinner, c.winner);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.faultReason, c.reason);
+        // The stone stands in the history, also a forbidden one.
+        ASSERT_FALSE(game.GetMoves().empty());
+        EXPECT_EQ(game.GetMoves().front().nCol, c.moves.front().c);
+        EXPECT_EQ(game.GetMoveCount(), c.end == GameEnd::RequestLimit ? 3 : 1);
+    }
+}

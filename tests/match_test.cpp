@@ -20,6 +20,7 @@
 
 #include "game/Sgf.h"
 #include "rules/Board.h"
+#include "rules/Rules.h"
 #include "support/Process.h"
 
 namespace {
@@ -348,31 +349,44 @@ TEST(MatchRunner, AHostileBrainLosesTheGameAndLeavesNothingBehind) {
 }
 
 TEST(MatchRunner, BrainsHearWhatRealManagersSend) {
-    CScratch dir;
-    const std::string log = dir / "heard";
-    setenv("DUVO_BRAIN_LOG", log.c_str(), 1);
-    const ProcessResult run = RunProcess(
-        kMatch, {"--opening", "8,8", "--black", "ai2", "--white",
-                 std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder", "--turn-ms", "250"});
-    unsetenv("DUVO_BRAIN_LOG");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> heard = Lines(ReadFile(log));
-    const std::vector<std::string> start = {
-        "START 19",          "INFO timeout_turn 250", "INFO timeout_match 0",
-        "INFO max_memory 0", "INFO rule 1",           "INFO doublethree 1",
+    const struct {
+        const char* rule;
+        std::vector<std::string> told;  // after the INFO lines of time and memory
+    } rules[] = {
+        {"duvo", {"INFO rule 1", "INFO doublethree 1"}},
+        {"freestyle", {"INFO rule 0"}},
+        {"standard", {"INFO rule 1"}},
+        {"renju", {"INFO rule 4"}},
     };
-    ASSERT_GT(heard.size(), start.size());
-    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 6), start);
-    int requests = 0;
-    for (size_t i = 0; i < heard.size(); ++i) {
-        const std::string& line = heard[i];
-        if (line == "BOARD" || line == "BEGIN" || line.rfind("TURN ", 0) == 0) {
-            ++requests;
-            ASSERT_GT(i, 0u);
-            EXPECT_EQ(heard[i - 1], "INFO time_left 2147483647") << line;
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.rule);
+        CScratch dir;
+        const std::string log = dir / "heard";
+        setenv("DUVO_BRAIN_LOG", log.c_str(), 1);
+        const ProcessResult run =
+            RunProcess(kMatch, {"--opening", "8,8", "--black", kBrain2, "--white",
+                                std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder",
+                                "--turn-ms", "250", "--rule", rule.rule});
+        unsetenv("DUVO_BRAIN_LOG");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> heard = Lines(ReadFile(log));
+        std::vector<std::string> start = {"START 19", "INFO timeout_turn 250",
+                                          "INFO timeout_match 0", "INFO max_memory 0"};
+        start.insert(start.end(), rule.told.begin(), rule.told.end());
+        ASSERT_GT(heard.size(), start.size());
+        EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + start.size()), start);
+        EXPECT_EQ(heard[start.size()].rfind("INFO time_left", 0), 0u) << heard[start.size()];
+        int requests = 0;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            const std::string& line = heard[i];
+            if (line == "BOARD" || line == "BEGIN" || line.rfind("TURN ", 0) == 0) {
+                ++requests;
+                ASSERT_GT(i, 0u);
+                EXPECT_EQ(heard[i - 1], "INFO time_left 2147483647") << line;
+            }
         }
+        EXPECT_GT(requests, 1);
     }
-    EXPECT_GT(requests, 1);
 }
 
 // Exit status of a run whose standard output nobody reads.
@@ -930,6 +944,90 @@ TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
             }
             EXPECT_EQ(times, (std::vector<std::string>{time, time})) << name;
         }
+    }
+}
+
+// Under renju a forbidden stone of black loses the game: the fault line and
+// the record tell why, the record names its rule, and the brain that played
+// it, having kept to the protocol, plays on. The built-in players refuse the
+// rules they do not play.
+// A.I 3 against itself under renju: black never plays a forbidden stone,
+// which the match would judge a loss.
+TEST(MatchRunner, Ai3PlaysRenjuWithoutAForbiddenStone) {
+    CScratch dir;
+    std::ofstream(dir / "openings.txt") << "7,11 9,11 11,12 10,11\n8,12 8,11 7,9 9,12 7,7\n"
+                                           "6,10 6,12 6,8 7,9\n9,9 9,11 9,8 10,11 8,8 9,7\n";
+    const ProcessResult run =
+        RunProcess(kMatch, {"--rule", "renju", "--openings", dir / "openings.txt", "--black", "ai3",
+                            "--white", "ai3", "--ai3-nodes", "3000"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int results = 0;
+    for (const std::string& line : Lines(run.out)) {
+        EXPECT_NE(line.rfind("fault ", 0), 0u) << line;
+        EXPECT_EQ(line.find("forbidden"), std::string::npos) << line;
+        results += line.rfind("result ", 0) == 0;
+    }
+    EXPECT_EQ(results, 8);
+}
+
+TEST(MatchRunner, RenjuForbiddenStonesLoseAndRecordsNameTheirRule) {
+    CScratch dir;
+    // The recorder, black, answers 0,0 first: two fours, down the column
+    // and along the row.
+    std::ofstream(dir / "openings.txt")
+        << "0,1 10,10 0,2 12,10 0,3 14,10 1,0 10,12 2,0 12,12 3,0 14,12\n";
+    std::ofstream(dir / "pbrain-counted")
+        << "#!/bin/sh\necho started >>'" << (dir / "starts") << "'\nexec '" << DUVO_TEST_DATA
+        << "/brains/pbrain-recorder'\n";
+    std::filesystem::permissions(dir / "pbrain-counted", std::filesystem::perms::owner_all);
+    setenv("DUVO_BRAIN_LOG", (dir / "heard").c_str(), 1);
+    const ProcessResult run =
+        RunProcess(kMatch, {"--openings", dir / "openings.txt", "--rule", "renju", "--black",
+                            dir / "pbrain-counted", "--white", kBrain1, "--sgf-dir", dir / "."});
+    unsetenv("DUVO_BRAIN_LOG");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto fault =
+        std::find(lines.begin(), lines.end(), "fault black forbidden stone 0,0: double four");
+    ASSERT_NE(fault, lines.end()) << run.out;
+    EXPECT_EQ(*(fault - 1), "black 0,0");
+    EXPECT_EQ(*(fault + 1), "result white");
+    SgfRecord record;
+    std::string error;
+    ASSERT_TRUE(ParseSgf(ReadFile(dir / "game-0001.sgf"), record, error)) << error;
+    EXPECT_EQ(record.rule, GameRule::Renju);
+    EXPECT_EQ(record.result, "W+F");
+    EXPECT_EQ(record.comment, "fault black: forbidden stone 0,0: double four");
+    ASSERT_EQ(record.moves.size(), 1u);
+    EXPECT_EQ(CellOf(record.moves[0]), "0,0");
+    // The recorder was not ended after its forbidden stone: it started once
+    // for both games.
+    EXPECT_EQ(ReadFile(dir / "starts"), "started\n");
+
+    for (const char* rule : {"duvo", "freestyle", "standard", "renju"}) {
+        SCOPED_TRACE(rule);
+        const ProcessResult plain =
+            RunProcess(kMatch, {"--opening", "8,8", "--rule", rule, "--black", "ai3", "--white",
+                                kBrain1, "--ai3-nodes", "2000", "--sgf", dir / "plain.sgf"});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        ASSERT_TRUE(ParseSgf(ReadFile(dir / "plain.sgf"), record, error)) << error;
+        EXPECT_EQ(record.rule, RuleNamed(rule));
+        EXPECT_NE(ReadFile(dir / "plain.sgf").find(std::string("RU[") + rule + "]"),
+                  std::string::npos);
+    }
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--rule", "freestyle"},
+        {"--rule", "standard", "--black", kBrain2, "--white", "ai1"},
+        {"--rule", "renju", "--black", "ai2", "--white", kBrain2},
+        {"--rule", "gomoku", "--black", kBrain2, "--white", kBrain1},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        SCOPED_TRACE(args[1] + " " + (args.size() > 3 ? args[3] : ""));
+        const ProcessResult bad = RunProcess(kMatch, args);
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err.find('\n'), bad.err.size() - 1) << bad.err;
     }
 }
 

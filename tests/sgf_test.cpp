@@ -249,3 +249,52 @@ TEST(Sgf, SavingBackKeepsWhatTheGameDoesNotChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// RU names the rule: a known word (without regard to case) becomes the
+// record's rule and is written back as its word; an unknown one is no rule
+// and a save keeps it as written, unless a rule is set to replace it.
+TEST(Sgf, RuNamesTheRule) {
+    struct Case {
+        const char* root;  // after "(;GM[4]"
+        std::optional<GameRule> read;
+        std::optional<GameRule> set;  // before the save; none: as read
+        const char* written;          // in the save, or nullptr for no RU
+    } cases[] = {
+        {"", std::nullopt, std::nullopt, nullptr},
+        {"RU[duvo]", GameRule::Duvo, std::nullopt, "RU[duvo]"},
+        {"RU[Freestyle]", GameRule::Freestyle, std::nullopt, "RU[freestyle]"},
+        {"RU[standard]", GameRule::Standard, std::nullopt, "RU[standard]"},
+        {"RU[RENJU]", GameRule::Renju, std::nullopt, "RU[renju]"},
+        {"RU[Japanese]", std::nullopt, std::nullopt, "RU[Japanese]"},
+        {"RU[]", std::nullopt, std::nullopt, "RU[]"},
+        {"RU[Japanese]", std::nullopt, GameRule::Renju, "RU[renju]"},
+        {"RU[renju]", GameRule::Renju, GameRule::Freestyle, "RU[freestyle]"},
+        {"", std::nullopt, GameRule::Standard, "RU[standard]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        SgfRecord record;
+        std::string error;
+        ASSERT_TRUE(ParseSgf(std::string("(;GM[4]") + c.root + ";B[jj])", record, error)) << error;
+        EXPECT_EQ(record.rule, c.read);
+        if (c.set) {
+            record.rule = c.set;
+        }
+        const std::string written = WriteSgf(record);
+        const size_t at = written.find("RU[");
+        if (!c.written) {
+            EXPECT_EQ(at, std::string::npos) << written;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << written;
+        EXPECT_EQ(written.substr(at, written.find(']', at) + 1 - at), c.written);
+        EXPECT_EQ(written.find("RU[", at + 1), std::string::npos) << written;
+        SgfRecord again;
+        ASSERT_TRUE(ParseSgf(written, again, error)) << error;
+        EXPECT_EQ(again.rule, record.rule);
+    }
+}
+
+}  // namespace

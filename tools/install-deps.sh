@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A packages=(
-    [build]="cmake g++ make dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev qt6-base-dev libx11-dev"
+    [build]="cmake g++ make dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev qt6-base-dev qt6-tools-dev qt6-l10n-tools libx11-dev"
     [run]="fonts-nanum fontconfig qt6-translations-l10n"
     [test]="valgrind clang-format-14 clang-14 libclang-rt-14-dev xvfb xauth"
 )

@@ -2,17 +2,8 @@
 
 #include <QThread>
 
+#include "game/Ai3MoveSource.h"
 #include "game/Game.h"
-
-std::vector<Ai3Stone> Ai3StonesOf(const CGame& game) {
-    std::vector<Ai3Stone> stones;
-    for (const std::vector<MoveRecord>* list : {&game.GetOpeningStones(), &game.GetMoves()}) {
-        for (const MoveRecord& move : *list) {
-            stones.push_back(Ai3Stone{move.nCol, move.nRow, GetCell(move.nCol, move.nRow)});
-        }
-    }
-    return stones;
-}
 
 CAi3Worker::CAi3Worker(QObject* parent) : QObject(parent) {}
 
@@ -26,15 +17,14 @@ void CAi3Worker::Start(Purpose purpose, int nTicket, const CGame& game, int nCol
     m_nTicket = nTicket;
     m_bDelivered = false;
     const int nJob = m_nJob;
-    m_pThread =
-        QThread::create([this, nJob, nColour, limits = m_limits, stones = Ai3StonesOf(game)] {
-            CAi3Search search(limits.hashBytes);
-            const AiMove move =
-                search.Search(Ai3Position::FromStones(stones), nColour, limits, &m_stop);
-            // Queued to this object's thread; dropped with the object.
-            QMetaObject::invokeMethod(
-                this, [this, nJob, move] { Deliver(nJob, move); }, Qt::QueuedConnection);
-        });
+    m_engine.SetLimits(m_limits);
+    m_engine.SetPosition(Ai3StonesOf(game), nColour);
+    m_pThread = QThread::create([this, nJob] {
+        const AiMove move = m_engine.Think();
+        // Queued to this object's thread; dropped with the object.
+        QMetaObject::invokeMethod(
+            this, [this, nJob, move] { Deliver(nJob, move); }, Qt::QueuedConnection);
+    });
     m_pThread->start();
 }
 
@@ -42,11 +32,10 @@ void CAi3Worker::Stop() {
     if (m_pThread == nullptr) {
         return;
     }
-    m_stop = true;
+    m_engine.Stop();
     m_pThread->wait();
     delete m_pThread;
     m_pThread = nullptr;
-    m_stop = false;
     ++m_nJob;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
-#include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 
 class CGame;
 class QThread;
@@ -13,11 +11,12 @@ class QThread;
 // own and hands the move back through the event loop, so the window stays
 // responsive while it thinks.
 //
-// The search never touches g_board: Start copies the game's opening stones
-// and history into the job on the UI thread. Only one job runs; Start and
-// Stop set the running search's stop flag and wait for its thread, and every
-// job has a number of its own, so once they return no answer of an earlier
-// job is delivered.
+// The search never touches g_board: Start copies the game's stones into the
+// engine on the UI thread, and the job's thread only thinks. One engine
+// serves every job, its table kept from reply to reply. Only one job runs;
+// Start and Stop stop the engine and wait for its thread before they touch
+// it, and every job has a number of its own, so once they return no answer
+// of an earlier job is delivered.
 class CAi3Worker final : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +25,8 @@ public:
     explicit CAi3Worker(QObject* parent = nullptr);
     ~CAi3Worker() override;
 
-    // The search's budget; one second by default, a node budget in tests.
+    // The search's budget, from the next Start on; one second by default, a
+    // node budget in tests.
     void SetLimits(const Ai3Limits& limits) { m_limits = limits; }
     const Ai3Limits& Limits() const { return m_limits; }
 
@@ -45,15 +45,10 @@ private:
     void Deliver(int nJob, AiMove move);
 
     Ai3Limits m_limits;
+    CAi3Engine m_engine;
     QThread* m_pThread = nullptr;
-    std::atomic<bool> m_stop{false};
     int m_nJob = 0;
     bool m_bDelivered = false;
     Purpose m_purpose = Purpose::Reply;
     int m_nTicket = 0;
 };
-
-// The stones of the game as A.I 3 takes them: the stones outside the history
-// (the opening stone, or a record's set-up stones of either colour), then the
-// history in order, with their colours on the board.
-std::vector<Ai3Stone> Ai3StonesOf(const CGame& game);

@@ -1,16 +1,22 @@
 #include "app/view/DuvoDoc.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
+#include "app/Language.h"
 #include "app/Resource.h"
 #include "app/view/GameSetupDlg.h"
 #include "image/File.h"
 
 namespace {
+
+QString Text(const char* text) {
+    return QCoreApplication::translate("CDuvoDoc", text);
+}
 
 void SetError(QString* error, const QString& text) {
     if (error) {
@@ -22,23 +28,26 @@ void SetError(QString* error, const QString& text) {
 QString SaveFailure(int error) {
     switch (error) {
         case CFile::kNotRegularFile:
-            return QString::fromUtf8("일반 파일이 아닙니다 (장치나 FIFO에는 저장하지 않습니다)");
+            return Text(QT_TRANSLATE_NOOP(
+                "CDuvoDoc", "일반 파일이 아닙니다 (장치나 FIFO에는 저장하지 않습니다)"));
         case ENOENT:
         case ENOTDIR:
-            return QString::fromUtf8("폴더가 없습니다");
+            return Text(QT_TRANSLATE_NOOP("CDuvoDoc", "폴더가 없습니다"));
         case EISDIR:
-            return QString::fromUtf8("폴더입니다");
+            return Text(QT_TRANSLATE_NOOP("CDuvoDoc", "폴더입니다"));
         case EACCES:
         case EPERM:
         case EROFS:
-            return QString::fromUtf8("쓸 권한이 없습니다");
+            return Text(QT_TRANSLATE_NOOP("CDuvoDoc", "쓸 권한이 없습니다"));
         case ENOSPC:
         case EDQUOT:
-            return QString::fromUtf8("파일에 다 쓰지 못했습니다 (디스크가 가득 찼을 수 있습니다)");
+            return Text(QT_TRANSLATE_NOOP(
+                "CDuvoDoc", "파일에 다 쓰지 못했습니다 (디스크가 가득 찼을 수 있습니다)"));
         case EFBIG:
-            return QString::fromUtf8("파일에 다 쓰지 못했습니다 (파일 크기 제한을 넘습니다)");
+            return Text(QT_TRANSLATE_NOOP("CDuvoDoc",
+                                          "파일에 다 쓰지 못했습니다 (파일 크기 제한을 넘습니다)"));
         default:
-            return QString::fromUtf8("파일에 쓰지 못했습니다 (%1)")
+            return Text(QT_TRANSLATE_NOOP("CDuvoDoc", "파일에 쓰지 못했습니다 (%1)"))
                 .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
@@ -58,9 +67,11 @@ bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
     // A FIFO or a device is refused at once: reading one could wait for ever.
     CFile file;
     if (!file.Open(QFile::encodeName(path).constData(), CFile::modeRead)) {
-        SetError(error, QString::fromUtf8(file.GetOpenErrorNumber() == CFile::kNotRegularFile
-                                              ? "일반 파일이 아닙니다 (장치나 FIFO는 열지 않습니다)"
-                                              : "파일을 읽을 수 없습니다"));
+        SetError(error,
+                 Text(file.GetOpenErrorNumber() == CFile::kNotRegularFile
+                          ? QT_TRANSLATE_NOOP("CDuvoDoc",
+                                              "일반 파일이 아닙니다 (장치나 FIFO는 열지 않습니다)")
+                          : QT_TRANSLATE_NOOP("CDuvoDoc", "파일을 읽을 수 없습니다")));
         return false;
     }
     // Read with a limit: the file may grow while it is read.
@@ -68,11 +79,11 @@ bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
     try {
         content.truncate(file.Read(content.data(), static_cast<unsigned>(content.size())));
     } catch (const CFileException&) {
-        SetError(error, QString::fromUtf8("파일을 읽을 수 없습니다"));
+        SetError(error, Text(QT_TRANSLATE_NOOP("CDuvoDoc", "파일을 읽을 수 없습니다")));
         return false;
     }
     if (content.size() > kMaxFileSize) {
-        SetError(error, QString::fromUtf8("파일이 너무 큽니다"));
+        SetError(error, Text(QT_TRANSLATE_NOOP("CDuvoDoc", "파일이 너무 큽니다")));
         return false;
     }
     std::optional<RecordedGame> recorded;
@@ -81,7 +92,7 @@ bool CDuvoDoc::OnOpenDocument(const QString& path, QString* error) {
         std::string reason;
         if (!ReadRecordedGame(std::string_view(content.constData(), content.size()), game,
                               reason)) {
-            SetError(error, QString::fromStdString(reason));
+            SetError(error, CoreText(reason));
             return false;
         }
         recorded = std::move(game);
@@ -120,7 +131,7 @@ std::optional<RecordedGame> CDuvoDoc::TakeRecordedGame() {
 
 QString CDuvoDoc::GetTitle() const {
     if (m_strPathName.isEmpty()) {
-        return QString::fromUtf8(kUntitled);
+        return QCoreApplication::translate("Duvo", kUntitled);
     }
     return QFileInfo(m_strPathName).fileName();
 }

@@ -23,15 +23,16 @@ public:
     // settings, whichever way it was closed; the document becomes untitled.
     bool OnNewDocument(QWidget* parent);
     // Reads the record at path and binds the document to it; the view takes
-    // the game at its next initial update. False with the reason in Korean
-    // when it cannot be read, is no regular file (a FIFO is refused without
-    // waiting for a writer) or is no record this game can show; the document
-    // is then as it was.
+    // the game at its next initial update. False with the reason, in the
+    // window's language, when it cannot be read, is no regular file (a FIFO
+    // is refused without waiting for a writer) or is no record this game can
+    // show; the document is then as it was.
     bool OnOpenDocument(const QString& path, QString* error = nullptr);
     // Writes the record through a temporary file that replaces path (the
     // target of a symlink) only when it is whole, and binds the document to
-    // path. A device or a FIFO is refused. False with the reason in Korean;
-    // the old file and the document are then as they were.
+    // path. A device or a FIFO is refused. False with the reason, in the
+    // window's language; the old file and the document are then as they
+    // were.
     bool OnSaveDocument(const QString& path, const QByteArray& content, QString* error = nullptr);
 
     // Unbinds the document from its file: the next save asks for a name.

@@ -10,39 +10,42 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/Language.h"
 #include "app/QtDrawContext.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
+#include "rules/CellText.h"
 
 namespace {
 
 constexpr int kReplayPeriodMs = 500;
-constexpr const char* kReplayText = "다시보기";
-constexpr const char* kStopReplayText = "그만두기";
-constexpr const char* kAiWarText = "A.I War";
-constexpr const char* kStopAiWarText = "그만두기";
+// The texts are translated where they are shown.
+constexpr const char* kReplayText = QT_TRANSLATE_NOOP("CDuvoView", "다시보기");
+constexpr const char* kStopReplayText = QT_TRANSLATE_NOOP("CDuvoView", "그만두기");
+constexpr const char* kAiWarText = QT_TRANSLATE_NOOP("CDuvoView", "A.I War");
+constexpr const char* kStopAiWarText = QT_TRANSLATE_NOOP("CDuvoView", "그만두기");
 // The players of an A.I War: CAi2Source black, CAi1Source white.
 constexpr const char* kWarBlackName = "A.I 2";
 constexpr const char* kWarWhiteName = "A.I 1";
 constexpr const char* kPersonName = "사람";
-constexpr const char* kGameOverNotice = "끝난 게임입니다";
+constexpr const char* kGameOverNotice = QT_TRANSLATE_NOOP("CDuvoView", "끝난 게임입니다");
 // The game pane's texts.
-constexpr const char* kReplayStatus = "다시보기 · %1 / %2수";
-constexpr const char* kLookStatus = "살펴보기 · %1수";
-constexpr const char* kWarStatus = "A.I War · %1 · %2번째 수";
-constexpr const char* kTurnStatus = "%1 차례 · %2번째 수";
-constexpr const char* kWonStatus = "%1 승리 · %2수";
-constexpr const char* kWarStoppedStatus = "A.I War 그만둠 · %1수";
-constexpr const char* kDrawStatus = "비겼습니다 · %1수";
-constexpr const char* kKeptResultStatus = "%1 · %2수";
-constexpr const char* kLookOnlyNotice = "이어 둘 수 없는 기보";
+constexpr const char* kReplayStatus = QT_TRANSLATE_NOOP("CDuvoView", "다시보기 · %1 / %2수");
+constexpr const char* kLookStatus = QT_TRANSLATE_NOOP("CDuvoView", "살펴보기 · %1수");
+constexpr const char* kWarStatus = QT_TRANSLATE_NOOP("CDuvoView", "A.I War · %1 · %2번째 수");
+constexpr const char* kTurnStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 차례 · %2번째 수");
+constexpr const char* kWonStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 승리 · %2수");
+constexpr const char* kWarStoppedStatus = QT_TRANSLATE_NOOP("CDuvoView", "A.I War 그만둠 · %1수");
+constexpr const char* kDrawStatus = QT_TRANSLATE_NOOP("CDuvoView", "비겼습니다 · %1수");
+constexpr const char* kKeptResultStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2수");
+constexpr const char* kLookOnlyNotice = QT_TRANSLATE_NOOP("CDuvoView", "이어 둘 수 없는 기보");
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {
-    return QString::fromUtf8(StoneColourName(nColour));
+    return CoreText(StoneColourName(nColour));
 }
 
 // The square a stone sprite covers in the board picture.
@@ -72,10 +75,10 @@ QImage Scaled(const QImage& image, qreal ratio) {
     return scaled;
 }
 
-constexpr const char* kThinkingText = "컴퓨터 생각 중...";
-constexpr const char* kHintSearchText = "힌트 찾는 중...";
+constexpr const char* kThinkingText = QT_TRANSLATE_NOOP("CDuvoView", "컴퓨터 생각 중...");
+constexpr const char* kHintSearchText = QT_TRANSLATE_NOOP("CDuvoView", "힌트 찾는 중...");
 // The game pane beside it says why: a replay, or the game's end.
-constexpr const char* kNoHint = "힌트 없음";
+constexpr const char* kNoHint = QT_TRANSLATE_NOOP("CDuvoView", "힌트 없음");
 // How often a reply that came during a modal window tries again.
 constexpr int kDeferredReplyRetryMs = 100;
 constexpr int kHintRadius = 7;
@@ -212,13 +215,16 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     m_recordBlack = recorded.blackName;
     m_recordWhite = recorded.whiteName;
     m_source = recorded.source;
+    SetSaved();
     // The game told the status pane of the new position before the record's
     // result and names were known.
     emit statusChanged();
     if (!m_ruleBreak.isEmpty()) {
-        const std::string text = "이 기보는 이 게임의 규칙과 다릅니다.\n" + recorded.ruleBreak +
-                                 ".\n살펴보고 다시볼 수는 있지만 이어서 둘 수는 없습니다.";
-        PlatformHooks().MessageBox(text, kAppTitle);
+        const QString text = tr("이 기보는 이 게임의 규칙과 다릅니다.\n%1.\n살펴보고 다시볼 수는 "
+                                "있지만 이어서 둘 수는 "
+                                "없습니다.")
+                                 .arg(CoreText(recorded.ruleBreak));
+        PlatformHooks().MessageBox(text.toStdString(), kAppTitle);
     } else {
         m_game.ReplyIfComputerToMove();
     }
@@ -397,7 +403,7 @@ void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
     const int nCol = p.x() < 0 ? -1 : (p.x() - kGridLeft) / kCellPitch;
     const int nRow = p.y() < 0 ? -1 : (p.y() - kGridTop) / kCellPitch;
     if (!m_game.m_bPlaying && !m_game.m_bReplay && IsOnBoard(nCol, nRow)) {
-        emit notice(QString::fromUtf8(m_ruleBreak.isEmpty() ? kGameOverNotice : kLookOnlyNotice));
+        emit notice(tr(m_ruleBreak.isEmpty() ? kGameOverNotice : kLookOnlyNotice));
     }
     m_game.OnCellClicked(nCol, nRow);
     emit statusChanged();
@@ -434,11 +440,11 @@ void CDuvoView::OnTimer() {
 }
 
 void CDuvoView::OnUpdateReplay(QAction* pCmdUI) const {
-    pCmdUI->setText(QString::fromUtf8(m_game.m_bReplay ? kStopReplayText : kReplayText));
+    pCmdUI->setText(tr(m_game.m_bReplay ? kStopReplayText : kReplayText));
 }
 
 void CDuvoView::OnUpdateAiWar(QAction* pCmdUI) const {
-    pCmdUI->setText(QString::fromUtf8(m_bWarRunning ? kStopAiWarText : kAiWarText));
+    pCmdUI->setText(tr(m_bWarRunning ? kStopAiWarText : kAiWarText));
 }
 
 void CDuvoView::OnAiWar() {
@@ -534,36 +540,42 @@ SgfRecord CDuvoView::GetRecord() const {
     return RecordOfGame(m_game, info);
 }
 
+bool CDuvoView::IsModified() const {
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    return !std::equal(moves.begin(), moves.end(), m_savedMoves.begin(), m_savedMoves.end(),
+                       [](const MoveRecord& a, const MoveRecord& b) {
+                           return a.nCol == b.nCol && a.nRow == b.nRow;
+                       });
+}
+
 QString CDuvoView::GetStatusText() const {
     const int moves = m_game.m_nMoves;
     const std::vector<MoveRecord>& history = m_game.GetMoves();
     if (m_game.m_bReplay) {
-        return QString::fromUtf8(kReplayStatus).arg(m_game.m_nReplayPos).arg(moves);
+        return tr(kReplayStatus).arg(m_game.m_nReplayPos).arg(moves);
     }
     if (!m_ruleBreak.isEmpty()) {
-        return QString::fromUtf8(kLookStatus).arg(moves);
+        return tr(kLookStatus).arg(moves);
     }
     // Another program's record may have ended otherwise than by five: by
     // time, forfeit or resignation.
     if (!m_game.m_bPlaying) {
         if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
-            return QString::fromUtf8(kKeptResultStatus)
-                .arg(QString::fromStdString(ResultText(kept)))
-                .arg(moves);
+            return tr(kKeptResultStatus).arg(CoreText(ResultText(kept))).arg(moves);
         }
     }
     // A message box tells the end before the game has set it: the pane says
     // it at the same time.
     if (const int winner = Winner()) {
-        return QString::fromUtf8(kWonStatus).arg(ColourName(winner)).arg(moves);
+        return tr(kWonStatus).arg(ColourName(winner)).arg(moves);
     }
     const bool drawShown =
         m_shownMessage == GameMessage::BoardFull || m_shownMessage == GameMessage::Repetition;
     if (drawShown || (!m_game.m_bPlaying && !m_bWarRunning)) {
         if (m_bWarStopped && !drawShown) {
-            return QString::fromUtf8(kWarStoppedStatus).arg(moves);
+            return tr(kWarStoppedStatus).arg(moves);
         }
-        return QString::fromUtf8(kDrawStatus).arg(moves);
+        return tr(kDrawStatus).arg(moves);
     }
     int side = m_game.SideToMove();
     int next = moves + 1;
@@ -579,9 +591,7 @@ QString CDuvoView::GetStatusText() const {
         side = history.empty() ? CELL_BLACK
                                : OppositeColour(GetCell(history.back().nCol, history.back().nRow));
     }
-    return QString::fromUtf8(m_bWarRunning ? kWarStatus : kTurnStatus)
-        .arg(ColourName(side))
-        .arg(next);
+    return tr(m_bWarRunning ? kWarStatus : kTurnStatus).arg(ColourName(side)).arg(next);
 }
 
 QStringList CDuvoView::StatusTextSamples() const {
@@ -589,8 +599,7 @@ QStringList CDuvoView::StatusTextSamples() const {
     // fill the board.
     if (!m_ruleBreak.isEmpty()) {
         const int moves = m_game.m_nMoves;
-        return {QString::fromUtf8(kLookStatus).arg(moves),
-                QString::fromUtf8(kReplayStatus).arg(moves).arg(moves)};
+        return {tr(kLookStatus).arg(moves), tr(kReplayStatus).arg(moves).arg(moves)};
     }
     // An A.I War's line is the longest: only its game needs room for it.
     std::vector<const char*> withColour = {kTurnStatus, kWonStatus};
@@ -602,17 +611,15 @@ QStringList CDuvoView::StatusTextSamples() const {
     QStringList samples;
     for (const int colour : {CELL_BLACK, CELL_WHITE}) {
         for (const char* format : withColour) {
-            samples << QString::fromUtf8(format).arg(ColourName(colour)).arg(BOARD_CELLS);
+            samples << tr(format).arg(ColourName(colour)).arg(BOARD_CELLS);
         }
     }
     for (const char* format : withCount) {
-        samples << QString::fromUtf8(format).arg(BOARD_CELLS);
+        samples << tr(format).arg(BOARD_CELLS);
     }
-    samples << QString::fromUtf8(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
+    samples << tr(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
     if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
-        samples << QString::fromUtf8(kKeptResultStatus)
-                       .arg(QString::fromStdString(ResultText(kept)))
-                       .arg(BOARD_CELLS);
+        samples << tr(kKeptResultStatus).arg(CoreText(ResultText(kept))).arg(BOARD_CELLS);
     }
     return samples;
 }
@@ -680,6 +687,7 @@ void CDuvoView::OnBoardReset() {
     m_recordBlack.clear();
     m_recordWhite.clear();
     m_source = SgfRecord{};
+    m_savedMoves.clear();
     m_flashed.clear();
     emit notice(QString());
 }
@@ -714,7 +722,7 @@ void CDuvoView::OnMessage(GameMessage message, const char* text) {
     m_shownMessage = message;
     emit statusChanged();
     emit busyChanged();
-    PlatformHooks().MessageBox(text, kAppTitle);
+    PlatformHooks().MessageBox(CoreText(text).toStdString(), kAppTitle);
     m_shownMessage.reset();
     if (message == GameMessage::DoubleThree) {
         m_flashTimer.start();
@@ -766,10 +774,10 @@ void CDuvoView::OnReplayStopped() {
 
 QString CDuvoView::BusyText() const {
     if (m_game.IsReplyPending()) {
-        return QString::fromUtf8(kThinkingText);
+        return tr(kThinkingText);
     }
     if (m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint) {
-        return QString::fromUtf8(kHintSearchText);
+        return tr(kHintSearchText);
     }
     return {};
 }
@@ -788,7 +796,7 @@ void CDuvoView::OnReplyCancelled() {
 
 void CDuvoView::OnHint() {
     if (m_game.m_bReplay || !m_game.m_bPlaying) {
-        emit notice(QString::fromUtf8(kNoHint));
+        emit notice(tr(kNoHint));
         return;
     }
     if (m_game.IsReplyPending() || !BusyText().isEmpty()) {

@@ -78,6 +78,12 @@ public:
 
     // The record of the game on the board.
     SgfRecord GetRecord() const;
+    // Whether the game's moves are other than those its file holds (none
+    // for a new game): a stone played, or taken back, since the last save
+    // or open.
+    bool IsModified() const;
+    // The file now holds the game's moves.
+    void SetSaved() { m_savedMoves = m_game.GetMoves(); }
 
     // The status pane: whose turn and the move number, or the result.
     QString GetStatusText() const;
@@ -200,6 +206,7 @@ private:
     std::string m_recordBlack;
     std::string m_recordWhite;
     SgfRecord m_source;  // the record the game was opened from, if any
+    std::vector<MoveRecord> m_savedMoves;
 
     std::vector<QPoint> m_flashed;
     QTimer m_flashTimer;

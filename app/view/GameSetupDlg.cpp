@@ -10,19 +10,29 @@
 namespace {
 
 constexpr DialogControl kSetupControls[] = {
-    {IDC_PLAY_ALONE, "IDC_PLAY_ALONE", ControlKind::PushLikeRadio, "혼자한다", 15, 20, 75, 15},
-    {IDC_PLAY_TWO, "IDC_PLAY_TWO", ControlKind::PushLikeRadio, "둘이한다.", 15, 40, 75, 15},
-    {IDOK, "IDOK", ControlKind::DefPushButton, "OK", 130, 7, 50, 14},
-    {IDCANCEL, "IDCANCEL", ControlKind::PushButton, "Cancel", 130, 24, 50, 14},
-    {IDC_STONE_GROUP, "IDC_STONE_GROUP", ControlKind::GroupBox, "돌고르기", 15, 75, 80, 45},
-    {IDC_STONE_BLACK, "IDC_STONE_BLACK", ControlKind::Radio, "흙돌", 25, 85, 50, 15},
-    {IDC_STONE_WHITE, "IDC_STONE_WHITE", ControlKind::Radio, "백돌", 25, 100, 50, 15},
-    {IDC_GAME_GROUP, "IDC_GAME_GROUP", ControlKind::GroupBox, "게임 선택", 5, 5, 100, 55},
+    {IDC_PLAY_ALONE, "IDC_PLAY_ALONE", ControlKind::PushLikeRadio,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "혼자한다"), 15, 20, 75, 15},
+    {IDC_PLAY_TWO, "IDC_PLAY_TWO", ControlKind::PushLikeRadio,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "둘이한다."), 15, 40, 75, 15},
+    {IDOK, "IDOK", ControlKind::DefPushButton, QT_TRANSLATE_NOOP("CGameSetupDlg", "OK"), 130, 7, 50,
+     14},
+    {IDCANCEL, "IDCANCEL", ControlKind::PushButton, QT_TRANSLATE_NOOP("CGameSetupDlg", "Cancel"),
+     130, 24, 50, 14},
+    {IDC_STONE_GROUP, "IDC_STONE_GROUP", ControlKind::GroupBox,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "돌고르기"), 15, 75, 80, 45},
+    {IDC_STONE_BLACK, "IDC_STONE_BLACK", ControlKind::Radio,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "흙돌"), 25, 85, 50, 15},
+    {IDC_STONE_WHITE, "IDC_STONE_WHITE", ControlKind::Radio,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "백돌"), 25, 100, 50, 15},
+    {IDC_GAME_GROUP, "IDC_GAME_GROUP", ControlKind::GroupBox,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "게임 선택"), 5, 5, 100, 55},
     {IDC_AI_SELECT, "IDC_AI_SELECT", ControlKind::DropDownList, nullptr, 115, 100, 60, 50},
-    {IDC_STATIC, "IDC_STATIC", ControlKind::CenteredText, "A.I 선택", 110, 85, 65, 15},
+    {IDC_STATIC, "IDC_STATIC", ControlKind::CenteredText,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "A.I 선택"), 110, 85, 65, 15},
 };
 
-constexpr DialogTemplate kSetupTemplate = {"Dialog", 10, 187, 130, kSetupControls};
+constexpr DialogTemplate kSetupTemplate = {
+    QT_TRANSLATE_NOOP("CGameSetupDlg", "Dialog"), "CGameSetupDlg", 10, 187, 130, kSetupControls};
 
 template <typename T>
 T* ControlOf(const std::multimap<int, QWidget*>& controls, int id) {

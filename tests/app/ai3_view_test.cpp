@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "StatusBarFit.h"
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/view/Ai3Worker.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
+#include "game/Ai3MoveSource.h"
 #include "platform/Random.h"
 #include "support/RecordingHooks.h"
 

@@ -384,6 +384,7 @@ private slots:
             }
         });
         m_hooks->openAnswers.push_back(path.toStdString());
+        m_hooks->askAnswers.push_back(CPlatformHooks::SaveAnswer::Discard);
         Frame()->Action(ID_FILE_OPEN)->trigger();
         done = true;
         writer.join();

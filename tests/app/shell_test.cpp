@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -14,11 +15,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "app/DuvoApp.h"
+#include "app/Language.h"
 #include "app/MainFrame.h"
+#include "app/QtPlatformHooks.h"
 #include "app/Resource.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
@@ -26,6 +30,9 @@
 #include "app/view/GameSetupDlg.h"
 #include "platform/DuvoVersion.h"
 #include "support/RecordingHooks.h"
+
+using SaveAnswer = CPlatformHooks::SaveAnswer;
+Q_DECLARE_METATYPE(SaveAnswer)
 
 namespace {
 
@@ -42,6 +49,33 @@ void OnSetupDialog(std::function<void(CGameSetupDlg*)> action, bool* seen) {
 
 QAbstractButton* Button(QWidget* dlg, const char* name) {
     return dlg->findChild<QAbstractButton*>(QString::fromUtf8(name));
+}
+
+// The application after its first setup dialog, with the settings of its own
+// store.
+bool Start(CDuvoApp& app) {
+    bool seen = false;
+    OnSetupDialog(
+        [](CGameSetupDlg* dlg) { QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton); }, &seen);
+    return app.InitInstance({}) && seen;
+}
+
+QMenu* FileMenu(CMainFrame* frame) {
+    return frame->menuBar()->actions().first()->menu();
+}
+
+// The recent files as 파일 shows them.
+QStringList RecentItems(CMainFrame* frame) {
+    QStringList items;
+    bool recent = false;
+    for (QAction* action : FileMenu(frame)->actions()) {
+        if (action->isSeparator()) {
+            recent = !recent;
+        } else if (recent && action->isVisible()) {
+            items << action->text();
+        }
+    }
+    return items;
 }
 
 }  // namespace
@@ -118,7 +152,9 @@ private slots:
         game.OnCellClicked(9, 9);
         QCOMPARE(game.m_nMoves, 2);
         hooks.openAnswers.push_back(second.toStdString());
+        hooks.askAnswers.push_back(CPlatformHooks::SaveAnswer::Discard);
         frame->Action(ID_FILE_OPEN)->trigger();
+        QCOMPARE(hooks.questions.size(), size_t(1));
         QCOMPARE(frame->windowTitle(), QString("second.dv - Duvo"));
         QCOMPARE(game.m_nMoves, 0);
         QCOMPARE(QFile(second).size(), 0);
@@ -407,6 +443,237 @@ private slots:
         QCOMPARE(frame.size(), maximized);
         coordinates->trigger();
         QCOMPARE(frame.size(), maximized);
+    }
+
+    // New, open, an A.I War and closing the window ask before a game with
+    // unsaved moves goes; Save writes it first, and a save that does not
+    // happen keeps the game as Cancel does.
+    void unsavedGameAsksFirst_data() {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<SaveAnswer>("answer");
+        QTest::addColumn<bool>("named");  // the save dialog names a file
+        QTest::addColumn<bool>("dropped");
+        for (const char* drop : {"new", "open", "A.I War", "close"}) {
+            const QByteArray name(drop);
+            QTest::newRow(name + ", save") << drop << SaveAnswer::Save << true << true;
+            QTest::newRow(name + ", save cancelled") << drop << SaveAnswer::Save << false << false;
+            QTest::newRow(name + ", discard") << drop << SaveAnswer::Discard << false << true;
+            QTest::newRow(name + ", cancel") << drop << SaveAnswer::Cancel << false << false;
+        }
+    }
+    void unsavedGameAsksFirst() {
+        QFETCH(QString, drop);
+        QFETCH(SaveAnswer, answer);
+        QFETCH(bool, named);
+        QFETCH(bool, dropped);
+        CRecordingHooks hooks;
+        CDuvoApp app;
+        QVERIFY(Start(app));
+        CMainFrame* frame = app.GetMainWnd();
+        CDuvoView* view = frame->GetActiveView();
+        view->GetGame().OnCellClicked(9, 9);
+        QCOMPARE(view->GetGame().m_nMoves, 2);
+
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("saved.sgf");
+        const QString other = dir.filePath("other.sgf");
+        QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+        hooks.askAnswers.push_back(answer);
+        if (named) {
+            hooks.saveAnswers.push_back(saved.toStdString());
+        }
+        bool setup = false;
+        if (drop == "new") {
+            OnSetupDialog([](CGameSetupDlg* dlg) { dlg->accept(); }, &setup);
+            frame->Action(ID_FILE_NEW)->trigger();
+            // The dialog's watch ends here when no dialog came.
+            QCoreApplication::processEvents();
+        } else if (drop == "open") {
+            hooks.openAnswers.push_back(other.toStdString());
+            frame->Action(ID_FILE_OPEN)->trigger();
+        } else if (drop == "A.I War") {
+            frame->Action(ID_AI_WAR)->trigger();
+        } else {
+            frame->close();
+        }
+        QCOMPARE(hooks.questions,
+                 std::vector<std::string>{"게임이 저장되지 않았습니다. 저장하시겠습니까?"});
+        QCOMPARE(QFile::exists(saved), named);
+        if (drop == "new") {
+            QCOMPARE(setup, dropped);
+        } else if (drop == "open") {
+            QCOMPARE(frame->windowTitle() == "other.sgf - Duvo", dropped);
+            // The file dialog comes after the question, not before it.
+            QCOMPARE(hooks.openAnswers.empty(), dropped);
+        } else if (drop == "A.I War") {
+            QCOMPARE(view->IsAiWarRunning(), dropped);
+            view->StopAiWar();
+        } else {
+            QCOMPARE(frame->isVisible(), !dropped);
+        }
+        if (!dropped) {
+            QCOMPARE(view->GetGame().m_nMoves, 2);
+            QVERIFY(view->IsModified());
+        }
+    }
+
+    void onlyUnsavedMovesAsk() {
+        CRecordingHooks hooks;
+        CDuvoApp app;
+        QVERIFY(Start(app));
+        CMainFrame* frame = app.GetMainWnd();
+        CDuvoView* view = frame->GetActiveView();
+        // A new game without moves, a white game whose computer has only
+        // opened, a saved game and an opened one go without a question.
+        QVERIFY(!view->IsModified());
+        app.GetDocument()->m_settings.m_bBlack = 0;
+        view->NewGame();
+        QCOMPARE(view->GetGame().GetOpeningStones().size(), size_t(1));
+        QVERIFY(!view->IsModified());
+        app.GetDocument()->m_settings.m_bBlack = 1;
+        view->NewGame();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("game.sgf");
+        view->GetGame().OnCellClicked(9, 9);
+        hooks.saveAnswers.push_back(path.toStdString());
+        frame->Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(!view->IsModified());
+        QVERIFY(app.OpenDocumentFile(path));
+        QCOMPARE(view->GetGame().m_nMoves, 2);
+        QVERIFY(!view->IsModified());
+        // A take-back is a change; putting the moves back undoes it.
+        frame->Action(ID_GAME_UNDO)->trigger();
+        QVERIFY(view->IsModified());
+        frame->Action(ID_GAME_REDO)->trigger();
+        QVERIFY(!view->IsModified());
+        // A replay changes nothing, and stopping a war keeps its game.
+        frame->Action(ID_GAME_REPLAY)->trigger();
+        frame->Action(ID_GAME_REPLAY)->trigger();
+        QVERIFY(!view->IsModified());
+        hooks.askAnswers.push_back(SaveAnswer::Discard);
+        frame->Action(ID_AI_WAR)->trigger();
+        QCOMPARE(hooks.questions.size(), size_t(0));
+        QTRY_VERIFY(view->GetGame().m_nMoves >= 2);
+        frame->Action(ID_AI_WAR)->trigger();
+        QVERIFY(!view->IsAiWarRunning());
+        QCOMPARE(hooks.questions.size(), size_t(0));
+        // The war's own game asks before it goes.
+        QVERIFY(view->IsModified());
+        QVERIFY(frame->close());
+        QCOMPARE(hooks.questions.size(), size_t(1));
+    }
+
+    // The Qt question: its buttons in the window's language, Escape cancels.
+    void questionButtons_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<SaveAnswer>("answer");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList korean = {"저장(&S)", "저장 안 함(&N)", "취소"};
+        const QStringList english = {"&Save", "Do&n't Save", "Cancel"};
+        QTest::newRow("저장") << "ko"
+                              << "저장(&S)" << SaveAnswer::Save << korean;
+        QTest::newRow("저장 안 함") << "ko"
+                                    << "저장 안 함(&N)" << SaveAnswer::Discard << korean;
+        QTest::newRow("취소") << "ko"
+                              << "취소" << SaveAnswer::Cancel << korean;
+        QTest::newRow("Escape") << "ko"
+                                << "" << SaveAnswer::Cancel << korean;
+        QTest::newRow("Enter saves") << "ko"
+                                     << "Enter" << SaveAnswer::Save << korean;
+        QTest::newRow("Don't Save") << "en"
+                                    << "Do&n't Save" << SaveAnswer::Discard << english;
+    }
+    void questionButtons() {
+        QFETCH(QString, locale);
+        QFETCH(QString, press);
+        QFETCH(SaveAnswer, answer);
+        QFETCH(QStringList, buttons);
+        InstallTranslations(QLocale(locale));
+        CQtPlatformHooks hooks;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QAbstractButton* pressed = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                shown << button->text();
+                if (button->text() == press) {
+                    pressed = button;
+                }
+            }
+            if (pressed) {
+                pressed->click();
+            } else {
+                QTest::keyClick(box, press == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        });
+        const SaveAnswer got = hooks.AskToSave("?", {});
+        InstallTranslations(QLocale(QLocale::Korean));
+        QCOMPARE(got, answer);
+        std::sort(shown.begin(), shown.end());
+        std::sort(buttons.begin(), buttons.end());
+        QCOMPARE(shown, buttons);
+    }
+
+    // 파일 lists the last four files, newest first, as the next start finds
+    // them; one that no longer opens leaves the list.
+    void recentFiles() {
+        CRecordingHooks hooks;
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* name : {"a.sgf", "b.sgf", "c.sgf", "d.sgf", "e&f.sgf"}) {
+            paths << dir.filePath(name);
+            QVERIFY(QFile(paths.back()).open(QIODevice::WriteOnly));
+        }
+        {
+            CDuvoApp app;
+            QVERIFY(Start(app));
+            for (const QString& path : paths) {
+                QVERIFY(app.OpenDocumentFile(path));
+            }
+            QVERIFY(app.OpenDocumentFile(paths[2]));
+            QCOMPARE(RecentItems(app.GetMainWnd()),
+                     QStringList({"&1 c.sgf", "&2 e&&f.sgf", "&3 d.sgf", "&4 b.sgf"}));
+        }
+        CDuvoApp app;
+        QVERIFY(Start(app));
+        CMainFrame* frame = app.GetMainWnd();
+        QCOMPARE(RecentItems(frame),
+                 QStringList({"&1 c.sgf", "&2 e&&f.sgf", "&3 d.sgf", "&4 b.sgf"}));
+        QAction* second = nullptr;
+        for (QAction* action : FileMenu(frame)->actions()) {
+            if (action->text() == "&2 e&&f.sgf") {
+                second = action;
+            }
+        }
+        QVERIFY(second);
+        QCOMPARE(second->statusTip(), QDir::toNativeSeparators(paths[4]));
+        // A recent file asks first too.
+        frame->GetActiveView()->GetGame().OnCellClicked(9, 9);
+        second->trigger();
+        QCOMPARE(hooks.questions.size(), size_t(1));
+        QCOMPARE(frame->windowTitle(), QString("제목없음 - Duvo"));
+        hooks.askAnswers.push_back(SaveAnswer::Discard);
+        second->trigger();
+        QCOMPARE(frame->windowTitle(), QString("e&f.sgf - Duvo"));
+        QCOMPARE(RecentItems(frame),
+                 QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 d.sgf", "&4 b.sgf"}));
+
+        QVERIFY(QFile::remove(paths[3]));
+        for (QAction* action : FileMenu(frame)->actions()) {
+            if (action->text() == "&3 d.sgf") {
+                action->trigger();
+                break;
+            }
+        }
+        QCOMPARE(hooks.messages.size(), size_t(1));
+        QCOMPARE(frame->windowTitle(), QString("e&f.sgf - Duvo"));
+        QCOMPARE(RecentItems(frame), QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 b.sgf"}));
+        CDuvoDoc doc;
+        CMainFrame fresh(&doc);
+        fresh.readSettings();
+        QCOMPARE(RecentItems(&fresh), QStringList({"&1 e&&f.sgf", "&2 c.sgf", "&3 b.sgf"}));
     }
 };
 

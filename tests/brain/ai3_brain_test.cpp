@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 // the opponent's stone at 1: (6, 9) makes six, a win only in free-style.
 // The opponent's four on the diagonal (13, 13)..(16, 16), closed by an own
 // stone at (17, 17), is blocked only at (12, 12), where an own stone makes
-// two open threes: a double three. kNoSix is the same without the row.
+// two open threes: a double three.
 const char* const kSixRow = "2,9,1\n3,9,1\n4,9,1\n5,9,1\n7,9,1\n1,9,2\n";
 const char* const kBlockIsDoubleThree =
     "10,12,1\n11,12,1\n12,10,1\n12,11,1\n17,17,1\n13,13,2\n14,14,2\n15,15,2\n16,16,2\n";
@@ -61,54 +62,75 @@ TEST(Ai3BrainTest, TheFixtureIsWhatItSays) {
     EXPECT_TRUE(position.IsRefused(CellIndex(12, 12), CELL_BLACK));
 }
 
+// The brain is white here: black's four stones about (9,9), where a black
+// stone makes two open threes, and white's three on the diagonal, closed by
+// black's (4,4). White's (8,8) makes a four whose only block is (9,9).
+const char* const kWhiteFourOnForbiddenBlock =
+    "9,7,2\n9,8,2\n7,9,2\n8,9,2\n4,4,2\n17,1,2\n5,5,1\n6,6,1\n7,7,1\n3,15,1\n15,3,1\n";
+
 struct RuleCase {
     const char* name;
     std::string info;
-    bool bSixRow;      // the position holds the six-making row
-    std::string move;  // the answer, or "not X" for any answer but X
-    bool bMessage;     // one MESSAGE line before the answer
+    std::string board;  // BOARD lines
+    std::string move;   // the answer, or "not X Y" for any answer but X and Y
+    const char* error;  // the ERROR line before the answer, or none
 };
 
 TEST(Ai3BrainTest, RuleSets) {
+    const std::string six = std::string(kSixRow) + kBlockIsDoubleThree;
+    const std::string noSix = kBlockIsDoubleThree;
     const std::string notBlock = "not " + kBlock;
+    const std::string neither = "not " + kBlock + " " + kSix;
+    const char* const caro = "ERROR rule 8 (caro) is not played";
     const RuleCase cases[] = {
-        {"neither: this game", "", true, notBlock, false},
-        {"rule 0: five or more", "INFO rule 0\n", true, kSix, false},
-        {"rule 2: five or more", "INFO rule 2\n", true, kSix, false},
-        {"rule 0, no refusal", "INFO rule 0\n", false, kBlock, false},
-        {"rule 0 and doublethree 1", "INFO rule 0\nINFO doublethree 1\n", false, notBlock, false},
-        {"rule 0 and doublethree 1, the six", "INFO rule 0\nINFO doublethree 1\n", true, kSix,
-         false},
-        {"rule 1: exactly five, no refusal", "INFO rule 1\n", true, kBlock, false},
-        {"rule 3: exactly five, no refusal", "INFO rule 3\n", true, kBlock, false},
-        {"rule 1 then doublethree 1", "INFO rule 1\nINFO doublethree 1\n", true, notBlock, false},
-        {"doublethree 1 then rule 1", "INFO doublethree 1\nINFO rule 1\n", true, notBlock, false},
-        {"doublethree 1 then rule 3", "INFO doublethree 1\nINFO rule 3\n", true, notBlock, false},
-        {"rule 4: renju played as this game", "INFO rule 4\n", true, notBlock, true},
-        {"rule 8 and doublethree 0: caro played as this game", "INFO rule 8\nINFO doublethree 0\n",
-         true, notBlock, true},
-        {"rule 5: renju with exactly five", "INFO rule 5\n", true, notBlock, true},
-        {"doublethree 0 alone", "INFO doublethree 0\n", true, kBlock, false},
-        {"doublethree 1 alone", "INFO doublethree 1\n", true, notBlock, false},
-        {"the last rule counts", "INFO rule 0\nINFO rule 1\n", true, kBlock, false},
-        {"the last doublethree counts", "INFO doublethree 1\nINFO doublethree 0\n", true, kBlock,
-         false},
-        {"renju told, then standard", "INFO rule 4\nINFO rule 1\n", true, kBlock, true},
+        {"neither: this game", "", six, notBlock, nullptr},
+        {"rule 0: five or more", "INFO rule 0\n", six, kSix, nullptr},
+        {"rule 2: five or more", "INFO rule 2\n", six, kSix, nullptr},
+        {"rule 0, no refusal", "INFO rule 0\n", noSix, kBlock, nullptr},
+        {"rule 0 and doublethree 1", "INFO rule 0\nINFO doublethree 1\n", noSix, notBlock, nullptr},
+        {"rule 0 and doublethree 1, the six", "INFO rule 0\nINFO doublethree 1\n", six, kSix,
+         nullptr},
+        {"rule 1: exactly five, no refusal", "INFO rule 1\n", six, kBlock, nullptr},
+        {"rule 3: exactly five, no refusal", "INFO rule 3\n", six, kBlock, nullptr},
+        {"rule 1 then doublethree 1", "INFO rule 1\nINFO doublethree 1\n", six, notBlock, nullptr},
+        {"doublethree 1 then rule 1", "INFO doublethree 1\nINFO rule 1\n", six, notBlock, nullptr},
+        {"doublethree 1 then rule 3", "INFO doublethree 1\nINFO rule 3\n", six, notBlock, nullptr},
+        {"rule 4: the six and the block are forbidden", "INFO rule 4\n", six, neither, nullptr},
+        {"rule 4 reads no doublethree", "INFO doublethree 0\nINFO rule 4\n", six, neither, nullptr},
+        {"rule 6: renju, whatever else is set", "INFO rule 6\n", six, neither, nullptr},
+        {"rule 5: renju", "INFO rule 5\n", six, neither, nullptr},
+        {"rule 4: white's four on a forbidden block", "INFO rule 4\n", kWhiteFourOnForbiddenBlock,
+         "8,8", nullptr},
+        {"rule 8: caro is refused, this game's rule kept", "INFO rule 8\n", six, notBlock, caro},
+        {"rule 8 after rule 0: free-style kept", "INFO rule 0\nINFO rule 8\n", six, kSix, caro},
+        {"rule 8 with doublethree 0", "INFO rule 8\nINFO doublethree 0\n", six, kBlock, caro},
+        {"rule 12: caro with the renju bit", "INFO rule 1\nINFO rule 12\n", six, kBlock,
+         "ERROR rule 12 (caro) is not played"},
+        {"a bad value and caro on one line", "INFO rule x\nINFO rule 8\n", six, notBlock,
+         "ERROR bad INFO value for rule; rule 8 (caro) is not played"},
+        {"doublethree 0 alone", "INFO doublethree 0\n", six, kBlock, nullptr},
+        {"doublethree 1 alone", "INFO doublethree 1\n", six, notBlock, nullptr},
+        {"the last rule counts", "INFO rule 0\nINFO rule 1\n", six, kBlock, nullptr},
+        {"the last doublethree counts", "INFO doublethree 1\nINFO doublethree 0\n", six, kBlock,
+         nullptr},
+        {"renju told, then standard", "INFO rule 4\nINFO rule 1\n", six, kBlock, nullptr},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto brain = Ai3Brain();
         const std::vector<std::string> out =
-            Feed(*brain, "START 19\n" + c.info + "BOARD\n" + (c.bSixRow ? kSixRow : "") +
-                             kBlockIsDoubleThree + "DONE\n");
-        ASSERT_EQ(out.size(), c.bMessage ? 3u : 2u);
+            Feed(*brain, "START 19\n" + c.info + "BOARD\n" + c.board + "DONE\n");
+        ASSERT_EQ(out.size(), c.error ? 3u : 2u);
         EXPECT_EQ(out.front(), "OK");
-        if (c.bMessage) {
-            EXPECT_EQ(out[1].rfind("MESSAGE ", 0), 0u) << out[1];
+        if (c.error) {
+            EXPECT_EQ(out[1], c.error);
         }
         const std::string& answer = out.back();
         if (c.move.rfind("not ", 0) == 0) {
-            EXPECT_NE(answer, c.move.substr(4));
+            std::istringstream never(c.move.substr(4));
+            for (std::string cell; never >> cell;) {
+                EXPECT_NE(answer, cell);
+            }
             int nCol = -1;
             int nRow = -1;
             ASSERT_EQ(std::sscanf(answer.c_str(), "%d,%d", &nCol, &nRow), 2) << answer;
@@ -117,17 +139,6 @@ TEST(Ai3BrainTest, RuleSets) {
             EXPECT_EQ(answer, c.move);
         }
     }
-}
-
-TEST(Ai3BrainTest, RenjuIsToldOnce) {
-    auto brain = Ai3Brain();
-    const std::vector<std::string> out =
-        Feed(*brain, "START 19\nINFO rule 4\nTURN 9,9\nINFO rule 4\nTURN 3,3\nRESTART\nBEGIN\n");
-    int nMessages = 0;
-    for (const std::string& line : out) {
-        nMessages += line.rfind("MESSAGE ", 0) == 0;
-    }
-    EXPECT_EQ(nMessages, 1);
 }
 
 // A search's time within what the manager allows: the limits handed to the

@@ -220,6 +220,8 @@ void ViewSoakTest::randomPlay() {
                 // The war goes a stone a time; now and then a click stops it
                 // part-way.
                 what = "A.I War command";
+                // The game before goes unsaved.
+                hooks.askAnswers.assign(1, CPlatformHooks::SaveAnswer::Discard);
                 frame.Action(ID_AI_WAR)->trigger();
                 const int stopAfter = below(4) ? -1 : below(40);
                 for (int n = 0; view->IsAiWarRunning(); ++n) {

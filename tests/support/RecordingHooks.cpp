@@ -25,3 +25,14 @@ std::string CRecordingHooks::SaveFileDialog(std::string_view filter) {
     dialogFilters.emplace_back(filter);
     return Pop(saveAnswers);
 }
+
+CPlatformHooks::SaveAnswer CRecordingHooks::AskToSave(std::string_view text,
+                                                      std::string_view /*caption*/) {
+    questions.emplace_back(text);
+    if (askAnswers.empty()) {
+        return SaveAnswer::Cancel;
+    }
+    const SaveAnswer answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+}

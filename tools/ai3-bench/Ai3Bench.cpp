@@ -1,5 +1,6 @@
 // Speed of "A.I 3": nodes per second in middle-game positions from A.I
-// Wars, the time to a fixed depth, and continuous-four wins.
+// Wars and balanced openings (the latter under renju too), the time to a
+// fixed depth, and continuous-four wins.
 //
 // --signature prints the signature of A.I 3's answers to fixed positions at
 // fixed budgets that tests/data/ai3.signature keeps; --signature-lines
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "ai/AiPlayer.h"
 #include "game/Game.h"
 #include "tools/ai3-bench/Ai3Signature.h"
@@ -45,17 +46,18 @@ Ai3Limits NodeLimits(int64_t nodes, int depth = 0) {
 
 const int kOpenings[][2] = {{8, 8}, {6, 10}, {11, 5}};
 
-void BM_MiddleGameNodes(benchmark::State& state) {
-    int toMove = CELL_BLACK;
-    const auto& opening = kOpenings[state.range(0)];
-    const Ai3Position position = PositionAfter(opening[0], opening[1], 12, toMove);
-    CAi3Search search(size_t{16} << 20);
+// Nodes a second of a search from the position, the share of its threat
+// searches beside.
+void CountNodes(benchmark::State& state, const Ai3Position& position, int toMove) {
+    CAi3Engine engine;
+    engine.SetLimits(NodeLimits(500000));
+    engine.SetPosition(position, toMove);
     int64_t nodes = 0;
     int64_t threatNodes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.Search(position, toMove, NodeLimits(500000)));
-        nodes += search.LastInfo().nodes;
-        threatNodes += search.LastInfo().threatNodes;
+        benchmark::DoNotOptimize(engine.Think());
+        nodes += engine.Info().nodes;
+        threatNodes += engine.Info().threatNodes;
     }
     state.counters["nodes/s"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
@@ -63,33 +65,63 @@ void BM_MiddleGameNodes(benchmark::State& state) {
     state.counters["threat%"] =
         nodes > 0 ? 100.0 * static_cast<double>(threatNodes) / static_cast<double>(nodes) : 0.0;
 }
+
+void BM_MiddleGameNodes(benchmark::State& state) {
+    int toMove = CELL_BLACK;
+    const auto& opening = kOpenings[state.range(0)];
+    CountNodes(state, PositionAfter(opening[0], opening[1], 12, toMove), toMove);
+}
 BENCHMARK(BM_MiddleGameNodes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Three balanced openings of tools/strength/openings/duvo.txt, black to
+// move, under this game's rule (0) and renju (1), where every black stone
+// is tested for a forbidden one: the A.I War positions above are lost or won
+// within a few plies under renju.
+void BM_BalancedOpeningNodes(benchmark::State& state) {
+    static const std::vector<Ai3Stone> kBalanced[] = {
+        {{7, 11, CELL_BLACK}, {9, 11, CELL_WHITE}, {11, 12, CELL_BLACK}, {10, 11, CELL_WHITE}},
+        {{6, 10, CELL_BLACK}, {6, 12, CELL_WHITE}, {6, 8, CELL_BLACK}, {7, 9, CELL_WHITE}},
+        {{9, 9, CELL_BLACK},
+         {9, 11, CELL_WHITE},
+         {9, 8, CELL_BLACK},
+         {10, 11, CELL_WHITE},
+         {8, 8, CELL_BLACK},
+         {9, 7, CELL_WHITE}},
+    };
+    const Ai3Rules rules = state.range(1) == 0 ? Ai3Rules{} : Ai3Rules{false, false, true};
+    CountNodes(state, Ai3Position::FromStones(kBalanced[state.range(0)], rules), CELL_BLACK);
+}
+BENCHMARK(BM_BalancedOpeningNodes)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_FixedDepth(benchmark::State& state) {
     int toMove = CELL_BLACK;
     const auto& opening = kOpenings[state.range(0)];
     const Ai3Position position = PositionAfter(opening[0], opening[1], 10, toMove);
-    CAi3Search search(size_t{16} << 20);
-    search.m_options.vct = false;
+    Ai3Options options;
+    options.vct = false;
+    CAi3Engine engine(options);
+    engine.SetLimits(NodeLimits(0, static_cast<int>(state.range(1))));
+    engine.SetPosition(position, toMove);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            search.Search(position, toMove, NodeLimits(0, static_cast<int>(state.range(1)))));
+        benchmark::DoNotOptimize(engine.Think());
     }
-    state.counters["nodes"] = static_cast<double>(search.LastInfo().nodes);
+    state.counters["nodes"] = static_cast<double>(engine.Info().nodes);
 }
 BENCHMARK(BM_FixedDepth)->ArgsProduct({{0, 1, 2}, {4, 6}})->Unit(benchmark::kMillisecond);
 
 void BM_ContinuousFours(benchmark::State& state) {
     const Ai3Position position =
         Ai3Position::FromStones(FourLadder(static_cast<int>(state.range(0))));
-    CAi3Search search(size_t{16} << 20);
     Ai3Limits limits;
     limits.timeMs = 100;
     limits.hashBytes = size_t{16} << 20;
+    CAi3Engine engine;
+    engine.SetLimits(limits);
+    engine.SetPosition(position, CELL_BLACK);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.Search(position, CELL_BLACK, limits));
+        benchmark::DoNotOptimize(engine.Think());
     }
-    state.counters["win"] = search.LastInfo().score >= kAi3WinBound;
+    state.counters["win"] = engine.Info().score >= kAi3WinBound;
 }
 BENCHMARK(BM_ContinuousFours)
     ->Arg(3)

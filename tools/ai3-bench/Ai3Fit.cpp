@@ -22,6 +22,7 @@
 
 #include "ai/Ai3Evaluation.h"
 #include "ai/Ai3Position.h"
+#include "tools/common/Text.h"
 
 namespace {
 
@@ -104,15 +105,12 @@ bool ParseGame(const std::string& line, int& winner, std::vector<Ai3Stone>& ston
     stones.clear();
     std::string token;
     while (in >> token) {
-        Ai3Stone s{};
-        char c1 = 0;
-        char c2 = 0;
-        std::istringstream t(token);
-        if (!(t >> s.col >> c1 >> s.row >> c2 >> s.colour) || c1 != ',' || c2 != ',' ||
-            !IsOnBoard(s.col, s.row) || (s.colour != CELL_BLACK && s.colour != CELL_WHITE)) {
+        int fields[3] = {};
+        if (!ParseFields(token, 3, fields) || !IsOnBoard(fields[0], fields[1]) ||
+            (fields[2] != CELL_BLACK && fields[2] != CELL_WHITE)) {
             return false;
         }
-        stones.push_back(s);
+        stones.push_back({fields[0], fields[1], fields[2]});
     }
     return true;
 }
@@ -143,19 +141,10 @@ void AddPositions(int winner, const std::vector<Ai3Stone>& stones, bool test,
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Fits A.I 3's pattern weights to recorded games (duvo-ai3-match --record)."};
-    std::vector<std::string> files;
-    int iterations = 3000;
-    app.add_option("files", files, "files of recorded games")->required()->check(CLI::ExistingFile);
-    app.add_option("--iterations", iterations, "steps of the gradient descent")
-        ->check(CLI::Range(1, 1000000));
-    CLI11_PARSE(app, argc, argv);
-
-    std::vector<Sample> data;
-    int games = 0;
+// Every game of the files, or false with the line that is none. Every fifth
+// game is held out, to show that the fit is no closer to the games it saw
+// than to others.
+bool ReadGames(const std::vector<std::string>& files, std::vector<Sample>& data, int& games) {
     for (const std::string& name : files) {
         std::ifstream in(name);
         std::string line;
@@ -167,23 +156,26 @@ int main(int argc, char** argv) {
             if (!ParseGame(line, winner, stones)) {
                 std::fprintf(stderr, "duvo-ai3-fit: %s:%d: not a recorded game\n", name.c_str(),
                              lineNo);
-                return 1;
+                return false;
             }
-            // Every fifth game is held out, to show that the fit is no
-            // closer to the games it saw than to others.
             AddPositions(winner, stones, ++games % 5 == 0, data);
         }
     }
-    if (data.empty()) {
-        std::fprintf(stderr, "duvo-ai3-fit: no positions\n");
-        return 1;
-    }
+    return true;
+}
 
+// The weights A.I 3 plays with.
+Model HandSet() {
     Model handSet;
     for (int p = kFirst; p <= kLast; ++p) {
         handSet.w[static_cast<size_t>(p - kFirst)] = Ai3Position::PatternWeight(p, 0);
     }
     handSet.w[kPatterns] = ai3::kDoubleThreat[ai3::kHandSetWeights];
+    return handSet;
+}
+
+// The scale of scores to chances that fits the hand-set weights best.
+double BestScale(const std::vector<Sample>& data, const Model& handSet) {
     double scale = 25;
     double best = std::numeric_limits<double>::infinity();
     for (double k = 25; k < 5000; k *= 1.15) {
@@ -193,8 +185,12 @@ int main(int argc, char** argv) {
             scale = k;
         }
     }
+    return scale;
+}
 
-    // Adam, each parameter in its own units.
+// Adam from the hand-set weights, each parameter in its own units, over the
+// positions that are not held out.
+Model Fit(const std::vector<Sample>& data, const Model& handSet, double scale, int iterations) {
     Model m = handSet;
     m.w[0] = 0;
     constexpr size_t kParams = kPatterns + 2;
@@ -232,7 +228,11 @@ int main(int argc, char** argv) {
             }
         }
     }
+    return m;
+}
 
+void PrintFit(const std::vector<Sample>& data, int games, double scale, const Model& handSet,
+              const Model& m) {
     std::printf("%zu positions of %d games; scale %.0f\n", data.size(), games, scale);
     const bool heldOut =
         std::any_of(data.begin(), data.end(), [](const Sample& s) { return s.test; });
@@ -251,5 +251,30 @@ int main(int argc, char** argv) {
     }
     std::printf("\ndouble threat: %.0f; the mover's worth counted %.3f times\n", m.w[kPatterns],
                 m.own);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Fits A.I 3's pattern weights to recorded games (duvo-ai3-match --record)."};
+    std::vector<std::string> files;
+    int iterations = 3000;
+    app.add_option("files", files, "files of recorded games")->required()->check(CLI::ExistingFile);
+    app.add_option("--iterations", iterations, "steps of the gradient descent")
+        ->check(CLI::Range(1, 1000000));
+    CLI11_PARSE(app, argc, argv);
+
+    std::vector<Sample> data;
+    int games = 0;
+    if (!ReadGames(files, data, games)) {
+        return 1;
+    }
+    if (data.empty()) {
+        std::fprintf(stderr, "duvo-ai3-fit: no positions\n");
+        return 1;
+    }
+    const Model handSet = HandSet();
+    const double scale = BestScale(data, handSet);
+    PrintFit(data, games, scale, handSet, Fit(data, handSet, scale, iterations));
     return 0;
 }

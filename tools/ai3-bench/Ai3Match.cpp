@@ -20,6 +20,8 @@
 #include "Ai3Source.h"
 #include "game/Game.h"
 #include "image/File.h"
+#include "rules/CellText.h"
+#include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
 namespace {
@@ -33,13 +35,18 @@ struct Outcome {
     int faults = 0;   // the game's faults, refused stones and late answers of A.I 3
     int refused = 0;  // stones of A.I 3 the game refused
     int late = 0;     // answers over the time budget + 50 ms
-    int maxMs = 0;
-    int64_t totalMs = 0;
-    int64_t moves = 0;
-    int64_t nodes = 0;
-    int64_t threatNodes = 0;
-    int64_t depths = 0;
-    int64_t searched = 0;
+    Ai3Counts search;
+
+    Outcome& operator+=(const Outcome& o) {
+        wins += o.wins;
+        losses += o.losses;
+        draws += o.draws;
+        faults += o.faults;
+        refused += o.refused;
+        late += o.late;
+        search += o.search;
+        return *this;
+    }
 };
 
 // Counts the refusals of one colour's stones, and keeps the stones on the
@@ -51,8 +58,8 @@ public:
         m_last = nColour;
         stones.push_back({nCol, nRow, nColour});
         if (trace) {
-            std::fprintf(stderr, "%s %d,%d\n", nColour == CELL_BLACK ? "black" : "white", nCol,
-                         nRow);
+            std::fprintf(stderr, "%s %s\n", ColourWord(nColour).c_str(),
+                         CellText(nCol, nRow).c_str());
         }
     }
     // The game's black stone before black's first move, so that a trace
@@ -60,7 +67,7 @@ public:
     void OnOpeningStone(int nCol, int nRow) override {
         stones.push_back({nCol, nRow, CELL_BLACK});
         if (trace) {
-            std::fprintf(stderr, "opening black %d,%d\n", nCol, nRow);
+            std::fprintf(stderr, "opening black %s\n", CellText(nCol, nRow).c_str());
         }
     }
     bool trace = false;
@@ -94,8 +101,8 @@ struct Job {
 struct Settings {
     Ai3Limits limits;
     Ai3Limits opponentLimits;
-    CAi3Search::Options options;
-    CAi3Search::Options opponentOptions;
+    Ai3Options options;
+    Ai3Options opponentOptions;
     bool verbose = false;
     bool trace = false;
     int64_t reviewNodes = 0;
@@ -108,19 +115,18 @@ struct Settings {
 std::string RecordLine(int winner, const std::vector<Ai3Stone>& stones) {
     std::string line = winner == CELL_BLACK ? "B" : winner == CELL_WHITE ? "W" : "D";
     for (const Ai3Stone& s : stones) {
-        line += ' ' + std::to_string(s.col) + ',' + std::to_string(s.row) + ',' +
-                std::to_string(s.colour);
+        line += ' ' + CellText(s.col, s.row) + ',' + std::to_string(s.colour);
     }
     return line + '\n';
 }
 
 Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     CAi3Source ai3(settings.limits);
-    ai3.Options() = settings.options;
+    ai3.SetOptions(settings.options);
     CAi1Source ai1;
     CAi2Source ai2;
     CAi3Source other(settings.opponentLimits);
-    other.Options() = settings.opponentOptions;
+    other.SetOptions(settings.opponentOptions);
     CMoveSource* opponent = job.opponent == 0   ? static_cast<CMoveSource*>(&ai1)
                             : job.opponent == 1 ? static_cast<CMoveSource*>(&ai2)
                                                 : static_cast<CMoveSource*>(&other);
@@ -130,8 +136,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     ai3.m_reviewNodes = settings.reviewNodes;
     ai3.m_firstReply = settings.firstReply;
     if (settings.trace) {
-        std::fprintf(stderr, "game: A.I 3 %s against %s\n",
-                     job.colour == CELL_BLACK ? "black" : "white", kOpponentNames[job.opponent]);
+        std::fprintf(stderr, "game: A.I 3 %s against %s\n", ColourWord(job.colour).c_str(),
+                     kOpponentNames[job.opponent]);
     }
     CGame game(&counter);
     CMoveSource& black = job.colour == CELL_BLACK ? static_cast<CMoveSource&>(ai3) : *opponent;
@@ -143,14 +149,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     }
     Outcome o;
     o.refused = counter.refused;
-    o.maxMs = ai3.m_maxMs;
-    o.totalMs = ai3.m_totalMs;
-    o.moves = ai3.m_moves;
-    o.nodes = ai3.m_nodes;
-    o.threatNodes = ai3.m_threatNodes;
-    o.depths = ai3.m_depths;
-    o.searched = ai3.m_searched;
-    o.late = settings.limits.timeMs > 0 && ai3.m_maxMs > settings.limits.timeMs + 50;
+    o.search = ai3.m_counts;
+    o.late = settings.limits.timeMs > 0 && o.search.maxMs > settings.limits.timeMs + 50;
     if (result.nFaultColour == job.colour || o.refused > 0 || o.late) {
         o.faults = 1;
     } else if (result.nWinner == job.colour) {
@@ -161,8 +161,8 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
         o.losses = 1;
     }
     if (settings.verbose) {
-        std::fprintf(stderr, "opp %d open %d,%d ai3 %s: %s in %d moves%s\n", job.opponent, job.col,
-                     job.row, job.colour == CELL_BLACK ? "black" : "white",
+        std::fprintf(stderr, "opp %d open %s ai3 %s: %s in %d moves%s\n", job.opponent,
+                     CellText(job.col, job.row).c_str(), ColourWord(job.colour).c_str(),
                      o.wins     ? "win"
                      : o.losses ? "loss"
                      : o.draws  ? "draw"
@@ -172,50 +172,34 @@ Outcome Play(const Job& job, const Settings& settings, std::string* record) {
     return o;
 }
 
-void Add(Outcome& total, const Outcome& o) {
-    total.wins += o.wins;
-    total.losses += o.losses;
-    total.draws += o.draws;
-    total.faults += o.faults;
-    total.refused += o.refused;
-    total.late += o.late;
-    total.maxMs = std::max(total.maxMs, o.maxMs);
-    total.totalMs += o.totalMs;
-    total.moves += o.moves;
-    total.nodes += o.nodes;
-    total.threatNodes += o.threatNodes;
-    total.depths += o.depths;
-    total.searched += o.searched;
-}
-
 // The techniques that --without can switch off, each with how.
 struct Technique {
     const char* name;
-    void (*switchOff)(CAi3Search::Options&);
+    void (*switchOff)(Ai3Options&);
 };
 
 constexpr Technique kTechniques[] = {
     {"vcf",
-     [](CAi3Search::Options& o) {
+     [](Ai3Options& o) {
          o.vcf = false;
          o.vct = false;
      }},
-    {"vct", [](CAi3Search::Options& o) { o.vct = false; }},
-    {"leafvcf", [](CAi3Search::Options& o) { o.leafVcfDepth = 0; }},
-    {"defend", [](CAi3Search::Options& o) { o.defend = false; }},
-    {"treedefend", [](CAi3Search::Options& o) { o.defendInTree = false; }},
-    {"branch", [](CAi3Search::Options& o) { o.maxBranch = 0; }},
-    {"lmr", [](CAi3Search::Options& o) { o.lmr = false; }},
-    {"doublethreat", [](CAi3Search::Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
-    {"fitted", [](CAi3Search::Options& o) { o.blackWeights = 0; }},
-    {"handset", [](CAi3Search::Options& o) { o.whiteWeights = 1; }},
-    {"theirrefusals", [](CAi3Search::Options& o) { o.opponentRefusals = false; }},
-    {"caution", [](CAi3Search::Options& o) { o.ownPercent = 100; }},
+    {"vct", [](Ai3Options& o) { o.vct = false; }},
+    {"leafvcf", [](Ai3Options& o) { o.leafVcfDepth = 0; }},
+    {"defend", [](Ai3Options& o) { o.defend = false; }},
+    {"treedefend", [](Ai3Options& o) { o.defendInTree = false; }},
+    {"branch", [](Ai3Options& o) { o.maxBranch = 0; }},
+    {"lmr", [](Ai3Options& o) { o.lmr = false; }},
+    {"doublethreat", [](Ai3Options& o) { o.doubleThreat[0] = o.doubleThreat[1] = 0; }},
+    {"fitted", [](Ai3Options& o) { o.blackWeights = 0; }},
+    {"handset", [](Ai3Options& o) { o.whiteWeights = 1; }},
+    {"theirrefusals", [](Ai3Options& o) { o.opponentRefusals = false; }},
+    {"caution", [](Ai3Options& o) { o.ownPercent = 100; }},
 };
 
 // The whole A.I 3, or without the named technique ("": none).
-CAi3Search::Options Without(const std::string& technique) {
-    CAi3Search::Options options;
+Ai3Options Without(const std::string& technique) {
+    Ai3Options options;
     for (const Technique& t : kTechniques) {
         if (technique == t.name) {
             t.switchOff(options);
@@ -238,6 +222,7 @@ struct RunOptions {
     std::string opponents = "ai1,ai2,self";
     int jobs = 6;
     int selfPercent = 50;
+    size_t hashMb = 16;
     std::string without;
     std::string selfWithout;
     std::string recordFile;
@@ -261,9 +246,8 @@ void AddGameOptions(CLI::App& app, RunOptions& run) {
     app.add_option("--ms", settings.limits.timeMs, "time budget of a move in ms (0: none)");
     app.add_option("--depth", settings.limits.depth,
                    "last iteration of the tree search (0: until a budget stops it)");
-    app.add_option("--hash-mb", settings.limits.hashBytes, "transposition table in MB")
-        ->transform(
-            [](const std::string& text) { return std::to_string(std::stoull(text) << 20); });
+    app.add_option("--hash-mb", run.hashMb, "transposition table in MB")
+        ->check(CLI::Range(size_t{0}, size_t{1} << 16));
     app.add_option("--opponents", run.opponents, "comma list of ai1, ai2, self");
     app.add_option("--self-percent", run.selfPercent, "budget of the self opponent, in percent");
     std::vector<std::string> techniques;
@@ -301,6 +285,7 @@ void AddRunOptions(CLI::App& app, RunOptions& run) {
 // The settings that follow from the options once they are read.
 void DeriveSettings(RunOptions& run) {
     Settings& settings = run.settings;
+    settings.limits.hashBytes = run.hashMb << 20;
     settings.trace = !run.only.empty();
     if (settings.trace) {
         // Traces of games played at once would interleave line by line.
@@ -328,8 +313,7 @@ std::vector<Job> JobsOf(const RunOptions& run) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             for (int col = first; col <= last; ++col) {
                 for (int row = first; row <= last; ++row) {
-                    if (run.only.empty() ||
-                        run.only == std::to_string(col) + "," + std::to_string(row)) {
+                    if (run.only.empty() || run.only == CellText(col, row)) {
                         all.push_back({opponent, col, row, colour});
                     }
                 }
@@ -370,7 +354,7 @@ void TakeMessages(std::string& pending, const std::vector<Job>& all, Results& re
             break;
         }
         const Job& job = all[record.index];
-        Add(results.table[job.opponent][job.colour], record.outcome);
+        results.table[job.opponent][job.colour] += record.outcome;
         results.lines[record.index].assign(pending, used + sizeof record, record.lineSize);
         ++results.games;
         used += sizeof record + record.lineSize;
@@ -471,17 +455,18 @@ void PrintTable(const Settings& settings, const std::string& without, const Resu
     for (int opponent = 0; opponent < 3; ++opponent) {
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             const Outcome& o = results.table[opponent][colour];
+            const Ai3Counts& s = o.search;
             if (o.wins + o.losses + o.draws + o.faults == 0) {
                 continue;
             }
             std::printf(
                 "%-6s %-6s %5d %6d %5d %6d %7d %6d %6d %8.1f %9.0f %6.1f %8.1f\n",
-                kOpponentNames[opponent], colour == CELL_BLACK ? "black" : "white", o.wins,
-                o.losses, o.draws, o.faults, o.refused, o.late, o.maxMs,
-                o.moves ? static_cast<double>(o.totalMs) / static_cast<double>(o.moves) : 0.0,
-                o.totalMs ? static_cast<double>(o.nodes) / static_cast<double>(o.totalMs) : 0.0,
-                o.searched ? static_cast<double>(o.depths) / static_cast<double>(o.searched) : 0.0,
-                o.nodes ? 100.0 * static_cast<double>(o.threatNodes) / static_cast<double>(o.nodes)
+                kOpponentNames[opponent], ColourWord(colour).c_str(), o.wins, o.losses, o.draws,
+                o.faults, o.refused, o.late, s.maxMs,
+                s.moves ? static_cast<double>(s.totalMs) / static_cast<double>(s.moves) : 0.0,
+                s.totalMs ? static_cast<double>(s.nodes) / static_cast<double>(s.totalMs) : 0.0,
+                s.searched ? static_cast<double>(s.depths) / static_cast<double>(s.searched) : 0.0,
+                s.nodes ? 100.0 * static_cast<double>(s.threatNodes) / static_cast<double>(s.nodes)
                         : 0.0);
         }
     }
@@ -522,7 +507,6 @@ int main(int argc, char** argv) {
     RunOptions run;
     run.settings.limits.timeMs = 0;
     run.settings.limits.nodes = 100000;
-    run.settings.limits.hashBytes = size_t{16} << 20;
     AddGameOptions(app, run);
     AddRunOptions(app, run);
     CLI11_PARSE(app, argc, argv);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "tools/ai3-bench/FourLadder.h"
 #include "tools/common/Text.h"
 
@@ -174,9 +174,11 @@ std::string SearchLine(const SignatureSearch& s) {
     for (const Ai3Stone& cell : ParseStones(s.avoid)) {
         hints.avoid.push_back(CellIndex(cell.col, cell.row));
     }
-    CAi3Search search(kHashBytes);
-    const AiMove move = search.Search(position, s.toMove, limits, nullptr, hints);
-    const Ai3Info info = search.LastInfo();
+    CAi3Engine engine;
+    engine.SetLimits(limits);
+    engine.SetPosition(position, s.toMove, hints.avoid);
+    const AiMove move = engine.Think();
+    const Ai3Info info = engine.Info();
     return std::string(s.name) + " move " + std::to_string(move.nCol) + "," +
            std::to_string(move.nRow) + " score " + std::to_string(info.score) + " depth " +
            std::to_string(info.depth) + " nodes " + std::to_string(info.nodes) + " threat-nodes " +

@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
-CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules)
-    : m_limits(limits), m_rules(rules), m_search(limits.hashBytes) {}
+CAi3Source::CAi3Source(const Ai3Limits& limits, Ai3Rules rules) {
+    m_engine.SetRules(rules);
+    m_engine.SetLimits(limits);
+    m_engine.SetTableBytes(limits.hashBytes);
+}
 
 PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
     if (m_firstReply && nColour == CELL_WHITE && game.GetMoveCount() == 1 &&
@@ -20,23 +23,13 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    Ai3RootHints hints;
-    hints.avoid = game.VetoedCells(nColour);
-    const Ai3Position position = Ai3Position::FromBoard(g_board, m_rules);
-    const AiMove move = m_search.Search(position, nColour, m_limits, nullptr, hints);
+    m_engine.SetBoard(g_board, nColour, game.VetoedCells(nColour));
+    const AiMove move = m_engine.Think();
     const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - start)
                                         .count());
-    m_maxMs = std::max(m_maxMs, ms);
-    m_totalMs += ms;
-    ++m_moves;
-    const Ai3Info info = m_search.LastInfo();
-    m_nodes += info.nodes;
-    m_threatNodes += info.threatNodes;
-    if (info.depth > 0) {
-        m_depths += info.depth;
-        ++m_searched;
-    }
+    const Ai3Info info = m_engine.Info();
+    m_counts.Count(ms, info);
     if (m_trace && info.nodes == 0) {
         std::fprintf(stderr, "A.I 3: a five, the one block or the one move, without a search\n");
     } else if (m_trace) {
@@ -45,14 +38,16 @@ PlayerAnswer CAi3Source::NextMove(const CGame& game, int nColour) {
                      info.threatWin ? ", a win by threats" : "");
     }
     if (m_trace && m_reviewNodes > 0) {
-        Ai3Limits deeper = m_limits;
+        Ai3Limits deeper = m_engine.Limits();
         deeper.nodes = m_reviewNodes;
         deeper.timeMs = 0;
         deeper.depth = 0;
-        CAi3Search review(deeper.hashBytes);
-        review.m_options = m_search.m_options;
-        const AiMove other = review.Search(position, nColour, deeper, nullptr, hints);
-        const Ai3Info seen = review.LastInfo();
+        CAi3Engine review(m_engine.Options());
+        review.SetRules(m_engine.Rules());
+        review.SetLimits(deeper);
+        review.SetBoard(g_board, nColour, game.VetoedCells(nColour));
+        const AiMove other = review.Think();
+        const Ai3Info seen = review.Info();
         std::fprintf(stderr, "A.I 3 at %lld nodes: %d,%d, score %d at depth %d%s\n",
                      static_cast<long long>(m_reviewNodes), other.nCol, other.nRow, seen.score,
                      seen.depth,

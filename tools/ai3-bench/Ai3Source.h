@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "Ai3Counts.h"
+#include "ai/Ai3Engine.h"
 #include "game/Game.h"
 
 // "A.I 3" as a player of CGame's computer games, timed. Like CAi3MoveSource it
@@ -16,16 +17,7 @@ public:
 
     PlayerAnswer NextMove(const CGame& game, int nColour) override;
 
-    // The longest a move took, and the total time and moves.
-    int m_maxMs = 0;
-    int64_t m_totalMs = 0;
-    int m_moves = 0;
-    int64_t m_nodes = 0;
-    int64_t m_threatNodes = 0;
-    // Depths of the moves that came from the tree search (not from a five, a
-    // forced block or a threat search), for how deep the budget reaches.
-    int64_t m_depths = 0;
-    int m_searched = 0;
+    Ai3Counts m_counts;
     // Prints each move's score, depth and nodes to stderr before the stone.
     bool m_trace = false;
     // With the trace: the same position searched again with fresh tables at
@@ -36,10 +28,8 @@ public:
     // from the opening stone, where that cell is free: it shows how much a
     // row of white games rests on that one choice.
     std::optional<std::array<int, 2>> m_firstReply;
-    CAi3Search::Options& Options() { return m_search.m_options; }
+    void SetOptions(const Ai3Options& options) { m_engine.SetOptions(options); }
 
 private:
-    Ai3Limits m_limits;
-    Ai3Rules m_rules;
-    CAi3Search m_search;
+    CAi3Engine m_engine;
 };

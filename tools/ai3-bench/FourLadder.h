@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/Ai3Position.h"
+#include "ai/Ai3Engine.h"
 #include "ai/AiPlayer.h"
 #include "rules/Board.h"
 

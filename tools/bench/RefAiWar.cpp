@@ -5,16 +5,10 @@
 #include "ai/reference/RefAiPlayer.h"
 #include "game/Game.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
+#include "tools/common/Text.h"
 
 namespace {
-
-std::string ColourWord(int nColour) {
-    return nColour == CELL_BLACK ? "black" : "white";
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
-}
 
 std::string ResultLine(int nWinner) {
     return "result " + (nWinner == CELL_EMPTY ? std::string("draw") : ColourWord(nWinner));

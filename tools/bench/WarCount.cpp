@@ -12,6 +12,7 @@
 
 #include "WarSignature.h"
 #include "tools/bench/RefAiWar.h"
+#include "tools/common/Text.h"
 
 [[gnu::noinline]] std::vector<std::string> PlayOneAiWar(bool bReference, int nCol, int nRow) {
     return bReference ? RefAiWar(nCol, nRow) : FastAiWar(nCol, nRow);
@@ -28,11 +29,9 @@ int main(int argc, char** argv) {
     }
     int nCol = -1;
     int nRow = -1;
-    char comma = 0;
     const bool bKnown =
         argc == 3 && (std::strcmp(argv[1], "fast") == 0 || std::strcmp(argv[1], "reference") == 0);
-    if (!bKnown || std::sscanf(argv[2], "%d%c%d", &nCol, &comma, &nRow) != 3 || comma != ',' ||
-        nCol < 0 || nCol > 18 || nRow < 0 || nRow > 18) {
+    if (!bKnown || !ParseCellText(argv[2], nCol, nRow)) {
         std::fprintf(stderr,
                      "usage: duvo-war fast|reference C,R   (C and R from 0 to 18)\n"
                      "       duvo-war --signature | --transcripts\n");

@@ -2,17 +2,10 @@
 
 #include "game/Game.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 
 namespace {
-
-const char* ColourWord(int nColour) {
-    return nColour == CELL_BLACK ? "black" : "white";
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
-}
 
 class CTranscript final : public CGameObserver {
 public:
@@ -20,7 +13,7 @@ public:
         text += "opening " + CellText(nCol, nRow) + "\n";
     }
     void OnStonePlaced(int nCol, int nRow, int nColour) override {
-        text += std::string(ColourWord(nColour)) + " " + CellText(nCol, nRow) + "\n";
+        text += ColourWord(nColour) + " " + CellText(nCol, nRow) + "\n";
     }
     void OnMessage(GameMessage message, const char* /*text*/) override {
         if (message == GameMessage::DoubleThree) {

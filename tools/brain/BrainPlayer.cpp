@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <string>
 
 #include "rules/Board.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr size_t kLargestTableBytes = size_t{1} << 30;
 constexpr int64_t kNoLimitTold = 2147483647;  // time_left without a limit
-constexpr int64_t kRenjuOrCaroBits = 4 | 8;
+constexpr int64_t kRenjuBit = 4;
+constexpr int64_t kCaroBit = 8;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ AiMove CBuiltinBrainPlayer::Move(int nCol, int nRow, int nColour, const std::ato
 
 CAi3BrainPlayer::CAi3BrainPlayer(int64_t nNodes) : m_nNodes(nNodes) {}
 
-void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
+std::string CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
     if (key == "timeout_turn") {
         m_turnMs = value;
     } else if (key == "timeout_match") {
@@ -31,26 +33,22 @@ void CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
         m_bTimeLeftTold = true;
     } else if (key == "max_memory") {
         m_maxMemory = value;
-        if (!m_search || m_searchBytes != Ai3TableBytes(value)) {
-            MakeSearch(Ai3TableBytes(value));
-        }
+        m_engine.SetTableBytes(Ai3TableBytes(value));
     } else if (key == "rule") {
-        const bool bWas = RenjuOrCaro();
+        if ((value & kCaroBit) != 0) {
+            return "rule " + std::to_string(value) + " (caro) is not played";
+        }
         m_rule = value;
-        m_bRuleMessageDue = m_bRuleMessageDue || (!bWas && RenjuOrCaro());
     } else if (key == "doublethree") {
         m_doubleThree = value;
     }
-}
-
-bool CAi3BrainPlayer::RenjuOrCaro() const {
-    return m_rule >= 0 && (m_rule & kRenjuOrCaroBits) != 0;
+    return {};
 }
 
 Ai3Rules CAi3BrainPlayer::Rules() const {
     Ai3Rules rules;
-    if (RenjuOrCaro()) {
-        return rules;
+    if (m_rule >= 0 && (m_rule & kRenjuBit) != 0) {
+        return Ai3Rules{false, false, true};
     }
     rules.exactFive = m_rule < 0 || (m_rule & 1) != 0;
     rules.refuseDoubleThree = m_doubleThree >= 0 ? m_doubleThree == 1 : m_rule < 0;
@@ -68,55 +66,40 @@ Ai3Limits CAi3BrainPlayer::Limits() const {
     return limits;
 }
 
-void CAi3BrainPlayer::MakeSearch(size_t hashBytes) {
-    m_search.reset();  // the old table goes before the new one is made
-    m_search = std::make_unique<CAi3Search>(hashBytes);
-    m_searchBytes = hashBytes;
-}
-
 // The table forgets the last game.
 void CAi3BrainPlayer::NewGame() {
     m_answered.clear();
-    if (m_search) {
-        m_search->ClearTable();
-    }
+    m_engine.ClearTable();
 }
 
 // A stone taken back on purpose starts the game over from there: the
 // answers are again those of a fresh look.
 void CAi3BrainPlayer::TakeBack() {
     m_answered.clear();
-    if (m_search) {
-        m_search->ClearTable();
-    }
+    m_engine.ClearTable();
 }
 
 AiMove CAi3BrainPlayer::Move(int, int, int nColour, const std::atomic<bool>* stop,
                              std::vector<std::string>& out) {
     const auto start = std::chrono::steady_clock::now();
-    if (m_bRuleMessageDue) {
-        out.push_back(
-            "MESSAGE renju and caro are not played here: playing Duvo's rules, exactly five "
-            "wins and a double three is refused");
-        m_bRuleMessageDue = false;
-    }
     Ai3Limits limits = Limits();
-    if (!m_search) {
-        MakeSearch(limits.hashBytes);
+    if (m_engine.TableBytes() == 0) {
+        m_engine.SetTableBytes(limits.hashBytes);
     }
-    const Ai3Position position = Ai3Position::FromBoard(g_board, Rules());
+    std::vector<unsigned char> key(std::begin(g_board), std::end(g_board));
+    key.push_back(static_cast<unsigned char>(nColour));
+    std::vector<int>& answered = m_answered[key];
+    m_engine.SetRules(Rules());
+    m_engine.SetBoard(g_board, nColour, answered);
     const auto setUpMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - start)
                              .count();
     limits.timeMs = static_cast<int>(std::max<int64_t>(1, limits.timeMs - setUpMs));
-    std::vector<unsigned char> key(std::begin(g_board), std::end(g_board));
-    key.push_back(static_cast<unsigned char>(nColour));
-    std::vector<int>& answered = m_answered[key];
-    Ai3RootHints hints;
-    hints.avoid = answered;
-    const AiMove move = m_search->Search(position, nColour, limits, stop, hints);
+    m_engine.SetLimits(limits);
+    m_engine.WatchStop(stop);
+    const AiMove move = m_engine.Think();
     if (move.nCol >= 0) {
-        out.push_back(Ai3MessageLine(m_search->LastInfo()));
+        out.push_back(Ai3MessageLine(m_engine.Info()));
     }
     if (move.nCol >= 0) {
         answered.push_back(CellIndex(move.nCol, move.nRow));

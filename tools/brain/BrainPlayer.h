@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
 #include "ai/AiPlayer.h"
 #include "game/Ai3MoveSource.h"
 
@@ -22,8 +22,9 @@ public:
 
     // Which computer player this is, for the ABOUT line.
     virtual AiPlayerKind Kind() const = 0;
-    // A numeric INFO value that the engine has checked, the key in lower case.
-    virtual void Info(std::string_view /*key*/, int64_t /*value*/) {}
+    // A numeric INFO value that the engine has checked, the key in lower case;
+    // what the player cannot take, for an ERROR line, or nothing.
+    virtual std::string Info(std::string_view /*key*/, int64_t /*value*/) { return {}; }
     // START, RECTSTART or RESTART.
     virtual void NewGame() {}
     // TAKEBACK: the manager or a person undoes a stone on purpose.
@@ -50,25 +51,26 @@ private:
 // "A.I 3" under a manager's clock, memory limit and rule set.
 //
 // Rules: unless told otherwise this game's (exactly five, double threes
-// refused). INFO rule chooses exactly five (bit 1) or five or more, with
-// refusals only after INFO doublethree 1; renju and caro (bits 4 and 8) are
-// not played, and the brain says once that it plays this game's rules
-// instead. INFO doublethree alone keeps exactly five. The last value of
-// each key counts, whatever their order.
+// refused). INFO rule chooses renju (bit 4, whatever else is set, and
+// INFO doublethree not read), else exactly five (bit 1) or five or more,
+// with refusals only after INFO doublethree 1. Caro (bit 8) is not played:
+// the value is answered with an ERROR and the rule before it kept. INFO
+// doublethree alone keeps exactly five. The last value of each key counts,
+// whatever their order.
 //
 // Time: Ai3MoveTimeMs of timeout_turn (1 s until told) and time_left (or
 // timeout_match before any time_left), counted from the request's arrival.
 // Memory: Ai3TableBytes of max_memory. The table is made when max_memory is
 // told, and remade at once when it changes, so that neither a START nor a
 // timed move pays for it; only a brain never told makes it at its first move.
-// It is kept from game to game: a search reads only its own entries.
+// It is kept from move to move, and cleared at a new game and a take-back.
 class CAi3BrainPlayer final : public CBrainPlayer {
 public:
     // nNodes > 0 also stops every search at that many nodes.
     explicit CAi3BrainPlayer(int64_t nNodes = 0);
 
     AiPlayerKind Kind() const override { return AiPlayerKind::Ai3; }
-    void Info(std::string_view key, int64_t value) override;
+    std::string Info(std::string_view key, int64_t value) override;
     void NewGame() override;
     void TakeBack() override;
     AiMove Move(int nCol, int nRow, int nColour, const std::atomic<bool>* stop,
@@ -78,12 +80,9 @@ public:
     // The limits of the next search, before the time its set-up takes.
     Ai3Limits Limits() const;
     // The size the table was made with; 0 before it is made.
-    size_t TableBytes() const { return m_search ? m_searchBytes : 0; }
+    size_t TableBytes() const { return m_engine.TableBytes(); }
 
 private:
-    bool RenjuOrCaro() const;
-    void MakeSearch(size_t hashBytes);
-
     int64_t m_nNodes;
     int64_t m_turnMs = 1000;
     int64_t m_matchMs = 0;
@@ -92,9 +91,7 @@ private:
     int64_t m_maxMemory = 0;
     int64_t m_rule = -1;  // -1: not told
     int64_t m_doubleThree = -1;
-    bool m_bRuleMessageDue = false;
-    std::unique_ptr<CAi3Search> m_search;
-    size_t m_searchBytes = 0;
+    CAi3Engine m_engine;
     // The answers given in each position (board and colour) of this game.
     // Without a take-back a position comes again only when the manager
     // refused the opponent's answer to one of them, which it may repeat and

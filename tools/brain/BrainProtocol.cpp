@@ -1,7 +1,6 @@
 #include "tools/brain/BrainProtocol.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "ai/AiPlayer.h"
@@ -9,6 +8,7 @@
 #include "platform/DuvoVersion.h"
 #include "platform/Platform.h"
 #include "rules/Board.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 
 namespace {
@@ -24,41 +24,6 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
         ++end;
     }
     return {text.substr(0, end), Trim(text.substr(end))};
-}
-
-// An optionally negative decimal integer with blanks around it, nothing else.
-bool ParseInt(std::string_view text, int64_t& value) {
-    text = Trim(text);
-    if (text.empty()) {
-        return false;
-    }
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    return error == std::errc() && end == last;
-}
-
-// Exactly nCount comma-separated integers that fit an int.
-bool ParseFields(std::string_view text, int nCount, int* fields) {
-    for (int i = 0; i < nCount; ++i) {
-        const std::size_t comma = text.find(',');
-        const bool bLast = i == nCount - 1;
-        if (bLast != (comma == std::string_view::npos)) {
-            return false;
-        }
-        int64_t value = 0;
-        if (!ParseInt(text.substr(0, comma), value) || value < INT32_MIN || value > INT32_MAX) {
-            return false;
-        }
-        fields[i] = static_cast<int>(value);
-        if (!bLast) {
-            text.remove_prefix(comma + 1);
-        }
-    }
-    return true;
-}
-
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
 }
 
 // While a player thinks, the core's message boxes become MESSAGE lines, so
@@ -252,7 +217,7 @@ void CBrainProtocol::HandleBoard(std::string_view args, std::vector<std::string>
 
 void CBrainProtocol::HandleStart(std::string_view args, std::vector<std::string>& out) {
     int64_t size = 0;
-    if (!ParseInt(args, size)) {
+    if (ParseNumber(Trim(args), INT64_MIN, INT64_MAX, size) != Number::Fits) {
         out.push_back("ERROR malformed board size, expected START 19");
     } else if (size != BOARD_SIZE) {
         out.push_back("ERROR unsupported board size " + std::to_string(size) +
@@ -411,9 +376,9 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
         for (const NumericKey& numeric : kNumericKeys) {
             int64_t number = 0;
             if (key == numeric.name) {
-                bBad = !ParseInt(value, number) || number < numeric.nMin || number > numeric.nMax;
+                bBad = ParseNumber(Trim(value), numeric.nMin, numeric.nMax, number) != Number::Fits;
                 if (!bBad) {
-                    m_player->Info(key, number);
+                    AddInfoError(m_player->Info(key, number));
                 }
             }
         }
@@ -427,6 +392,17 @@ void CBrainProtocol::HandleInfo(std::string_view args, std::vector<std::string>&
         m_pendingError = "ERROR bad INFO value for " + name;
     } else if (m_pendingError.size() < 200) {
         m_pendingError += ", " + name;
+    }
+}
+
+void CBrainProtocol::AddInfoError(const std::string& complaint) {
+    if (complaint.empty()) {
+        return;
+    }
+    if (m_pendingError.empty()) {
+        m_pendingError = "ERROR " + complaint;
+    } else if (m_pendingError.size() < 200) {
+        m_pendingError += "; " + complaint;
     }
 }
 

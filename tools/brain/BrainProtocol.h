@@ -114,6 +114,8 @@ private:
     void HandleEnd(std::string_view args, std::vector<std::string>& out);
     void HandleAbout(std::string_view args, std::vector<std::string>& out);
     void HandleInfo(std::string_view args, std::vector<std::string>& out);
+    // A player's complaint about an INFO value, on the line of the bad ones.
+    void AddInfoError(const std::string& complaint);
     void HandleStop(std::string_view args, std::vector<std::string>& out);
     void HandleBoard(std::string_view args, std::vector<std::string>& out);
     void HandleStart(std::string_view args, std::vector<std::string>& out);

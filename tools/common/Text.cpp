@@ -1,7 +1,10 @@
 #include "tools/common/Text.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+
+#include "rules/Board.h"
 
 std::string ToUpper(std::string_view text) {
     std::string upper(text);
@@ -42,6 +45,44 @@ bool StartsWithWord(std::string_view line, std::string_view upperWord) {
         return false;
     }
     return line.size() == upperWord.size() || IsBlank(line[upperWord.size()]);
+}
+
+std::string ColourWord(int nColour) {
+    return nColour == CELL_BLACK ? "black" : "white";
+}
+
+bool ParseFields(std::string_view text, int nCount, int* fields) {
+    for (int i = 0; i < nCount; ++i) {
+        const std::size_t comma = text.find(',');
+        const bool bLast = i == nCount - 1;
+        if (bLast != (comma == std::string_view::npos) ||
+            ParseNumber(Trim(text.substr(0, comma)), INT_MIN, INT_MAX, fields[i]) != Number::Fits) {
+            return false;
+        }
+        if (!bLast) {
+            text.remove_prefix(comma + 1);
+        }
+    }
+    return true;
+}
+
+bool ParseCellText(std::string_view text, int& nCol, int& nRow) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return false;
+    }
+    // Unsigned, so that "-0" is no number.
+    unsigned cell[2] = {};
+    const std::string_view parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int i = 0; i < 2; ++i) {
+        if (parts[i].size() > 2 ||
+            ParseNumber(parts[i], 0u, unsigned{BOARD_SIZE - 1}, cell[i]) != Number::Fits) {
+            return false;
+        }
+    }
+    nCol = static_cast<int>(cell[0]);
+    nRow = static_cast<int>(cell[1]);
+    return true;
 }
 
 std::string Printable(std::string_view text, std::size_t nMax) {

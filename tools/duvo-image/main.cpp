@@ -16,6 +16,7 @@
 #include "image/File.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
+#include "tools/common/Text.h"
 
 namespace {
 
@@ -43,12 +44,8 @@ bool ParseStone(const std::string& text, Stone& stone) {
     if (text.size() < 5 || (text[0] != 'b' && text[0] != 'w') || text[1] != ':') {
         return false;
     }
-    int col = -1, row = -1, used = 0;
-    if (std::sscanf(text.c_str() + 2, "%d,%d%n", &col, &row, &used) != 2 ||
-        2 + static_cast<std::size_t>(used) != text.size()) {
-        return false;
-    }
-    if (col < 0 || col > 18 || row < 0 || row > 18 || text[2] == '+' || text[2] == ' ') {
+    int col = -1, row = -1;
+    if (!ParseCellText(std::string_view(text).substr(2), col, row)) {
         return false;
     }
     stone = {text[0] == 'b', col, row};

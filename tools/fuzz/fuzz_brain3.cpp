@@ -27,11 +27,11 @@ public:
     CSmallAi3Player() : m_player(kNodes) { m_player.Info("max_memory", kMaxMemory); }
 
     AiPlayerKind Kind() const override { return m_player.Kind(); }
-    void Info(std::string_view key, int64_t value) override {
+    std::string Info(std::string_view key, int64_t value) override {
         if (key == "max_memory" && (value <= 0 || value > kMaxMemory)) {
             value = kMaxMemory;
         }
-        m_player.Info(key, value);
+        return m_player.Info(key, value);
     }
     void NewGame() override { m_player.NewGame(); }
     void TakeBack() override { m_player.TakeBack(); }

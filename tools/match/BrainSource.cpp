@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstring>
 #include <thread>
 
 #include "MatchRunner.h"
 #include "Signals.h"
+#include "rules/CellText.h"
 #include "tools/common/Text.h"
 #include "tools/common/WriteAll.h"
 
@@ -40,24 +40,6 @@ void CloseFd(int& fd) {
     }
 }
 
-std::string CellText(int nCol, int nRow) {
-    return std::to_string(nCol) + "," + std::to_string(nRow);
-}
-
-// An optionally negative decimal number with blanks around it.
-enum class Number { Bad, Fits, TooLarge };
-Number ParseNumber(std::string_view text, int& value) {
-    text = Trim(text);
-    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == sign || !std::all_of(text.begin() + sign, text.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; })) {
-        return Number::Bad;
-    }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? Number::Fits
-                                                                    : Number::TooLarge;
-}
-
 // "X,Y" with decimal numbers of any size and sign, so that every answer off
 // the board is told from garbage; a number too large for an int leaves the
 // cell unknown (bFar).
@@ -66,9 +48,9 @@ bool ParseMove(std::string_view line, int& x, int& y, bool& bFar) {
     if (comma == std::string_view::npos) {
         return false;
     }
-    const Number col = ParseNumber(line.substr(0, comma), x);
-    const Number row = ParseNumber(line.substr(comma + 1), y);
-    bFar = col == Number::TooLarge || row == Number::TooLarge;
+    const Number col = ParseNumber(Trim(line.substr(0, comma)), INT_MIN, INT_MAX, x);
+    const Number row = ParseNumber(Trim(line.substr(comma + 1)), INT_MIN, INT_MAX, y);
+    bFar = col == Number::OutOfRange || row == Number::OutOfRange;
     return col != Number::Bad && row != Number::Bad;
 }
 
@@ -294,8 +276,8 @@ void CBrainProcess::Kill() {
     }
 }
 
-CBrainSource::CBrainSource(std::string path, int nTurnMs)
-    : m_path(std::move(path)), m_nTurnMs(nTurnMs) {}
+CBrainSource::CBrainSource(std::string path, int nTurnMs, GameRule rule)
+    : m_path(std::move(path)), m_nTurnMs(nTurnMs), m_rule(rule) {}
 
 Clock::time_point CBrainSource::Deadline() const {
     return Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
@@ -343,14 +325,18 @@ bool CBrainSource::StartGame(std::string& error) {
     }
     const auto deadline = Deadline();
     // What real managers tell a brain after START. No limit is kept on a
-    // whole game or on memory.
-    const std::string lines[] = {
+    // whole game or on memory. This game's rule is exactly five with the
+    // double three refused.
+    const RuleFacts& rule = FactsOf(m_rule);
+    std::vector<std::string> lines = {
         "INFO timeout_turn " + std::to_string(m_nTurnMs),
         "INFO timeout_match 0",
         "INFO max_memory 0",
-        "INFO rule 1",
-        "INFO doublethree 1",
+        "INFO rule " + std::to_string(rule.gomocupRule),
     };
+    if (rule.refusesDoubleThree) {
+        lines.push_back("INFO doublethree 1");
+    }
     bool ok = m_process.Send("START 19", deadline) && WaitForOk(deadline, error);
     for (const std::string& line : lines) {
         ok = ok && m_process.Send(line, deadline);
@@ -377,7 +363,7 @@ void CBrainSource::Keep(int nColour, size_t nMove, std::string_view line) {
     if (!m_pNotes || m_nKept > kMaxKeptLines) {
         return;
     }
-    const std::string side = nColour == CELL_BLACK ? "black" : "white";
+    const std::string side = ColourWord(nColour);
     m_pNotes->AddNote(++m_nKept > kMaxKeptLines ? side + ": more lines, not kept"
                                                 : side + " at move " + std::to_string(nMove) +
                                                       ": " + Printable(Trim(line), kMaxKeptText));

@@ -74,7 +74,8 @@ private:
 // never answers loses on time, and the reason quotes its last ERROR.
 class CBrainSource final : public CMoveSource {
 public:
-    CBrainSource(std::string path, int nTurnMs);
+    // The brain is told the rule after START.
+    CBrainSource(std::string path, int nTurnMs, GameRule rule = GameRule::Duvo);
 
     // Starts the brain if it is not running and begins a game on a 19 × 19
     // board. False with a reason when the brain cannot play; it is then no
@@ -106,6 +107,7 @@ private:
 
     std::string m_path;
     int m_nTurnMs;
+    GameRule m_rule;
     CBrainProcess m_process;
     bool m_bKnowsPosition = false;
     std::vector<int> m_known;  // cells of the history as the brain last saw it

@@ -7,36 +7,12 @@
 
 #include "tools/common/Text.h"
 
-bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value) {
-    if (text.empty() || text.size() > nMaxDigits) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-namespace {
-
-bool ParseCoordinate(std::string_view text, int& value) {
-    return ParseDecimal(text, 2, value) && value < BOARD_SIZE;
-}
-
-}  // namespace
+#include "rules/CellText.h"
+#include "tools/common/Text.h"
 
 std::optional<BoardCell> ParseCell(std::string_view text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-        return std::nullopt;
-    }
     BoardCell cell{};
-    if (!ParseCoordinate(text.substr(0, comma), cell.nCol) ||
-        !ParseCoordinate(text.substr(comma + 1), cell.nRow)) {
+    if (!ParseCellText(text, cell.nCol, cell.nRow)) {
         return std::nullopt;
     }
     return cell;
@@ -139,7 +115,7 @@ bool ReadOpenings(const std::string& path, std::vector<std::vector<SgfMove>>& op
 
 void CMatchPrinter::OnOpeningStone(int nCol, int nRow) {
     m_notes.clear();
-    m_out << "opening " << nCol << ',' << nRow << '\n';
+    m_out << "opening " << CellText(nCol, nRow) << '\n';
 }
 
 void CMatchPrinter::OnSetupStones(const std::vector<SgfMove>& stones) {
@@ -152,8 +128,7 @@ void CMatchPrinter::OnSetupStones(const std::vector<SgfMove>& stones) {
 }
 
 void CMatchPrinter::OnStonePlaced(int nCol, int nRow, int nColour) {
-    m_lastStone = (nColour == CELL_BLACK ? "black " : "white ") + std::to_string(nCol) + ',' +
-                  std::to_string(nRow);
+    m_lastStone = ColourWord(nColour) + " " + CellText(nCol, nRow);
     m_out << m_lastStone << '\n';
 }
 
@@ -186,7 +161,7 @@ std::string ResultValue(const GameResult& result) {
     std::string value = result.nWinner == CELL_BLACK ? "B+" : "W+";
     if (result.end == GameEnd::Timeout) {
         value += 'T';
-    } else if (result.end == GameEnd::Fault) {
+    } else if (result.end == GameEnd::Fault || result.end == GameEnd::Forbidden) {
         value += 'F';
     }
     return value;
@@ -196,8 +171,8 @@ std::string EndComment(const GameResult& result) {
     switch (result.end) {
         case GameEnd::Fault:
         case GameEnd::Timeout:
-            return std::string("fault ") + (result.nFaultColour == CELL_BLACK ? "black" : "white") +
-                   ": " + result.faultReason;
+        case GameEnd::Forbidden:
+            return "fault " + ColourWord(result.nFaultColour) + ": " + result.faultReason;
         case GameEnd::Repetition:
             return "draw: a stone refused before was answered again in the same position";
         case GameEnd::RequestLimit:
@@ -229,6 +204,7 @@ SgfRecord RecordOf(const CGame& game, const GameResult& result,
     if (const std::string end = EndComment(result); !end.empty()) {
         record.comment += (record.comment.empty() ? "" : "\n") + end;
     }
+    record.rule = game.GetRule();
     record.blackName = std::move(blackName);
     record.whiteName = std::move(whiteName);
     record.date = Today();

@@ -14,9 +14,6 @@ struct BoardCell {
     int nRow;
 };
 
-// Digits only, at most nMaxDigits of them.
-bool ParseDecimal(std::string_view text, size_t nMaxDigits, int& value);
-
 // "C,R": two decimal numbers from 0 to 18 with a comma between them.
 std::optional<BoardCell> ParseCell(std::string_view text);
 

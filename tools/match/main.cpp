@@ -1,5 +1,5 @@
 // duvo-match: plays games between the computer players, or any Gomocup
-// brains, under this game's rules, and prints every stone.
+// brains, under this game's rule or another, and prints every stone.
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,9 +38,10 @@ struct Options {
     // The turn time of each side (first: black of the first game).
     int playerTurnMs[2] = {1000, 1000};
     // A.I 3's node budget for each side (first: black of the first game);
-    // 0: a time budget from turnMs.
+    // 0: a time budget from the side's turn time.
     int64_t ai3Nodes[2] = {0, 0};
     int games = 1;
+    GameRule rule = GameRule::Duvo;
     bool series = false;           // --games or --openings given: a header per game and a table
     std::optional<uint64_t> seed;  // of the random openings; none: a fresh one
 };
@@ -75,27 +75,71 @@ int BadArgument(const std::string& message) {
     return 2;
 }
 
-// The options, or the exit status when the run ends here.
-std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
-    CLI::App app{
-        "Plays games between the computer players, or Gomocup brains, under this "
-        "game's rules, and prints every stone."};
-    std::string openingText;
-    CLI::Option* opening =
-        app.add_option("--opening", openingText, "the opening black stone, C,R with both 0 to 18");
-    std::string seedText;
-    CLI::Option* seed =
-        app.add_option("--seed", seedText,
-                       "draw the random openings from this seed, as printed by an earlier run")
-            ->excludes(opening);
+// What the command line gives that becomes options only once it is parsed.
+struct OptionWords {
+    std::string opening;
+    std::string seed;
     std::string openingsPath;
-    CLI::Option* openings =
-        app.add_option("--openings", openingsPath,
-                       "play each opening of this file (C,R of each stone, black first) once "
-                       "with each colour")
-            ->excludes(opening)
-            ->excludes(seed);
-    app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
+    std::string rule = RuleWord(GameRule::Duvo);
+    int blackTurnMs = -1;
+    int whiteTurnMs = -1;
+    int64_t ai3Nodes = 0;
+    int64_t blackAi3Nodes = -1;
+    int64_t whiteAi3Nodes = -1;
+};
+
+// The openings of --openings, two games each; the exit status when the
+// file is refused.
+std::optional<int> ReadOpeningsFile(const std::string& path, Options& options) {
+    std::string error;
+    if (!ReadOpenings(path, options.openings, error)) {
+        return BadArgument(error);
+    }
+    // Two games each, within the bound of --games.
+    if (options.openings.size() > 500000) {
+        return BadArgument(path + ": more than 500000 openings");
+    }
+    options.games = static_cast<int>(2 * options.openings.size());
+    return std::nullopt;
+}
+
+// The options from the words; the exit status when one is wrong.
+std::optional<int> ReadWords(const CLI::App& app, const OptionWords& words, Options& options) {
+    options.series = app.count("--games") > 0 || app.count("--openings") > 0;
+    const std::optional<GameRule> rule = RuleNamed(words.rule);
+    if (!rule) {
+        return BadArgument("--rule wants one of " + RuleWords() + ", not '" + words.rule + "'");
+    }
+    options.rule = *rule;
+    if (app.count("--openings")) {
+        if (const std::optional<int> status = ReadOpeningsFile(words.openingsPath, options)) {
+            return status;
+        }
+    }
+    if (app.count("--seed")) {
+        uint64_t seed = 0;
+        if (ParseNumber(words.seed, uint64_t{0}, UINT64_MAX, seed) != Number::Fits) {
+            return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
+                               ", not '" + words.seed + "'");
+        }
+        options.seed = seed;
+    }
+    options.playerTurnMs[0] = words.blackTurnMs >= 0 ? words.blackTurnMs : options.turnMs;
+    options.playerTurnMs[1] = words.whiteTurnMs >= 0 ? words.whiteTurnMs : options.turnMs;
+    options.ai3Nodes[0] = words.blackAi3Nodes > 0 ? words.blackAi3Nodes : words.ai3Nodes;
+    options.ai3Nodes[1] = words.whiteAi3Nodes > 0 ? words.whiteAi3Nodes : words.ai3Nodes;
+    if (app.count("--opening")) {
+        options.fixedOpening = ParseCell(words.opening);
+        if (!options.fixedOpening) {
+            return BadArgument("--opening wants C,R with two numbers from 0 to 18, not '" +
+                               words.opening + "'");
+        }
+    }
+    return std::nullopt;
+}
+
+// The options of the players and their time.
+void AddPlayerOptions(CLI::App& app, OptionWords& words, Options& options) {
     std::string players;
     for (const ComputerPlayer& player : kComputerPlayers) {
         players += CommandWord(player.name) + ", ";
@@ -106,34 +150,54 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--white", options.whiteArg,
                    "white player: " + players + "or the path of a brain")
         ->capture_default_str();
+    const auto ms = CLI::Range(0, 3600000);
     app.add_option("--turn-ms", options.turnMs,
                    "time a brain (and ai3 without a node budget) has for one move, in ms")
-        ->check(CLI::Range(0, 3600000))
+        ->check(ms)
         ->capture_default_str();
-    int blackTurnMs = -1;
-    int whiteTurnMs = -1;
-    app.add_option("--black-turn-ms", blackTurnMs, "the same for --black only")
-        ->check(CLI::Range(0, 3600000));
-    app.add_option("--white-turn-ms", whiteTurnMs, "the same for --white only")
-        ->check(CLI::Range(0, 3600000));
-    int64_t ai3Nodes = 0;
-    int64_t blackAi3Nodes = -1;
-    int64_t whiteAi3Nodes = -1;
+    app.add_option("--black-turn-ms", words.blackTurnMs, "the same for --black only")->check(ms);
+    app.add_option("--white-turn-ms", words.whiteTurnMs, "the same for --white only")->check(ms);
     const auto nodes = CLI::Range(int64_t{1}, int64_t{1} << 40);
-    app.add_option("--ai3-nodes", ai3Nodes,
+    app.add_option("--ai3-nodes", words.ai3Nodes,
                    "ai3 searches this many nodes a move, whatever the time (the same game on "
                    "any machine)")
         ->check(nodes);
-    app.add_option("--black-ai3-nodes", blackAi3Nodes, "the same for an ai3 in --black only")
+    app.add_option("--black-ai3-nodes", words.blackAi3Nodes, "the same for an ai3 in --black only")
         ->check(nodes);
-    app.add_option("--white-ai3-nodes", whiteAi3Nodes, "the same for an ai3 in --white only")
+    app.add_option("--white-ai3-nodes", words.whiteAi3Nodes, "the same for an ai3 in --white only")
         ->check(nodes);
+}
+
+// The options, or the exit status when the run ends here.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App app{
+        "Plays games between the computer players, or Gomocup brains, under this "
+        "game's rule or another, and prints every stone."};
+    OptionWords words;
+    CLI::Option* opening = app.add_option("--opening", words.opening,
+                                          "the opening black stone, C,R with both 0 to 18");
+    CLI::Option* seed =
+        app.add_option("--seed", words.seed,
+                       "draw the random openings from this seed, as printed by an earlier run")
+            ->excludes(opening);
+    CLI::Option* openings =
+        app.add_option("--openings", words.openingsPath,
+                       "play each opening of this file (C,R of each stone, black first) once "
+                       "with each colour")
+            ->excludes(opening)
+            ->excludes(seed);
+    app.add_option("--sgf", options.sgfPath, "write the (last) game as an SGF record to this file");
+    AddPlayerOptions(app, words, options);
     app.add_option("--games", options.games, "games to play, switching colours each game")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str()
         ->excludes(openings);
     app.add_option("--sgf-dir", options.sgfDir,
                    "write every game as an SGF record into this folder");
+    app.add_option(
+           "--rule", words.rule,
+           "the rule: " + RuleWords() + " (this game's: exactly five, a double three refused)")
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -141,68 +205,42 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     } catch (const CLI::ParseError& e) {
         return BadArgument(e.what());
     }
-    options.series = app.count("--games") > 0 || app.count("--openings") > 0;
-    if (app.count("--openings")) {
-        std::string error;
-        if (!ReadOpenings(openingsPath, options.openings, error)) {
-            return BadArgument(error);
-        }
-        // Two games each, within the bound of --games.
-        if (options.openings.size() > 500000) {
-            return BadArgument(openingsPath + ": more than 500000 openings");
-        }
-        options.games = static_cast<int>(2 * options.openings.size());
-    }
-    if (app.count("--seed")) {
-        uint64_t seed = 0;
-        const char* end = seedText.data() + seedText.size();
-        const auto [stop, error] = std::from_chars(seedText.data(), end, seed);
-        if (seedText.empty() || seedText[0] < '0' || seedText[0] > '9' || error != std::errc() ||
-            stop != end) {
-            return BadArgument("--seed wants a number from 0 to " + std::to_string(UINT64_MAX) +
-                               ", not '" + seedText + "'");
-        }
-        options.seed = seed;
-    }
-    options.playerTurnMs[0] = blackTurnMs >= 0 ? blackTurnMs : options.turnMs;
-    options.playerTurnMs[1] = whiteTurnMs >= 0 ? whiteTurnMs : options.turnMs;
-    options.ai3Nodes[0] = blackAi3Nodes > 0 ? blackAi3Nodes : ai3Nodes;
-    options.ai3Nodes[1] = whiteAi3Nodes > 0 ? whiteAi3Nodes : ai3Nodes;
-    if (app.count("--opening")) {
-        options.fixedOpening = ParseCell(openingText);
-        if (!options.fixedOpening) {
-            return BadArgument("--opening wants C,R with two numbers from 0 to 18, not '" +
-                               openingText + "'");
-        }
-    }
-    return std::nullopt;
+    return ReadWords(app, words, options);
 }
 
 // A.I 3 plays in the process, through the game's own flow like the other
 // built-in players, within a node budget or else the time of a turn.
-std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, int turnMs, int64_t ai3Nodes) {
+// ai1 and ai2 play this game's rule only, and A.I 3 the rules it knows.
+std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, GameRule rule, int turnMs,
+                                           int64_t ai3Nodes) {
     if (kind != AiPlayerKind::Ai3) {
-        return std::make_unique<CAiSource>(kind);
+        return rule == GameRule::Duvo ? std::make_unique<CAiSource>(kind) : nullptr;
+    }
+    const std::optional<Ai3Rules> rules = Ai3RulesFor(rule);
+    if (!rules) {
+        return nullptr;
     }
     Ai3Limits limits;
     limits.nodes = ai3Nodes;
     limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
-    return std::make_unique<CAi3MoveSource>(limits, Ai3Rules{}, &StopFlag());
+    return std::make_unique<CAi3MoveSource>(limits, *rules, &StopFlag());
 }
 
-std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t ai3Nodes) {
+// The player, or none when it is a built-in player that cannot play the rule.
+std::unique_ptr<Player> MakePlayer(const std::string& arg, GameRule rule, int turnMs,
+                                   int64_t ai3Nodes) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
     for (const ComputerPlayer& builtin : kComputerPlayers) {
         if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
-            player->source = BuiltinSource(builtin.kind, turnMs, ai3Nodes);
-            return player;
+            player->source = BuiltinSource(builtin.kind, rule, turnMs, ai3Nodes);
+            return player->source ? std::move(player) : nullptr;
         }
     }
     const size_t slash = arg.find_last_of('/');
     player->name = slash == std::string::npos ? arg : arg.substr(slash + 1);
-    auto brain = std::make_unique<CBrainSource>(arg, turnMs);
+    auto brain = std::make_unique<CBrainSource>(arg, turnMs, rule);
     player->brain = brain.get();
     player->source = std::move(brain);
     return player;
@@ -212,8 +250,16 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, int turnMs, int64_t a
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first = MakePlayer(options.blackArg, options.playerTurnMs[0], options.ai3Nodes[0]);
-    second = MakePlayer(options.whiteArg, options.playerTurnMs[1], options.ai3Nodes[1]);
+    first =
+        MakePlayer(options.blackArg, options.rule, options.playerTurnMs[0], options.ai3Nodes[0]);
+    second =
+        MakePlayer(options.whiteArg, options.rule, options.playerTurnMs[1], options.ai3Nodes[1]);
+    for (const std::string* arg : {&options.blackArg, &options.whiteArg}) {
+        if (!(arg == &options.blackArg ? first : second)) {
+            return BadArgument(*arg + " does not play --rule " +
+                               std::string(RuleWord(options.rule)) + "; a brain may");
+        }
+    }
     first->label = first->arg;
     second->label = second->arg;
     if (first->arg == second->arg) {
@@ -241,8 +287,8 @@ BoardCell OpeningOf(const Options& options, OpeningRandom& random) {
         return *options.fixedOpening;
     }
     BoardCell opening{};
-    opening.nCol = static_cast<int>(random() % 9) + 4;
-    opening.nRow = static_cast<int>(random() % 9) + 4;
+    opening.nCol = static_cast<int>(random() % CGame::kOpeningSide) + CGame::kOpeningFirst;
+    opening.nRow = static_cast<int>(random() % CGame::kOpeningSide) + CGame::kOpeningFirst;
     return opening;
 }
 
@@ -299,9 +345,11 @@ GameResult PlayOneGame(CGame& game, const Options& options, int nGame, BoardCell
                      : game.PlayComputerGame(opening.nCol, opening.nRow, blackSource, whiteSource);
     }
     if (result.nFaultColour != CELL_EMPTY) {
-        std::cout << "fault " << (result.nFaultColour == CELL_BLACK ? "black " : "white ")
-                  << result.faultReason << '\n';
-        if (CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain) {
+        std::cout << "fault " << ColourWord(result.nFaultColour) << ' ' << result.faultReason
+                  << '\n';
+        // A forbidden stone is a move like any other to the protocol.
+        CBrainSource* brain = (result.nFaultColour == CELL_BLACK ? black : white).brain;
+        if (brain && result.end != GameEnd::Forbidden) {
             brain->EndAfterFault();
         }
     }
@@ -422,6 +470,7 @@ int PlaySeries(const Options& options, CRecords& records, Player& first, Player&
         }
     }
     CGame game(&printer);
+    game.SetRule(options.rule);
     int status = 0;
     for (int i = 0; i < options.games; ++i) {
         ThrowIfInterrupted();

@@ -22,7 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "ai/Ai3Search.h"
+#include "ai/Ai3Engine.h"
+#include "game/Ai3MoveSource.h"
+#include "image/File.h"
+#include "rules/CellText.h"
+#include "rules/Rules.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ std::string Line(const Stones& stones) {
         if (!line.empty()) {
             line += ' ';
         }
-        line += std::to_string(s.col) + ',' + std::to_string(s.row);
+        line += CellText(s.col, s.row);
     }
     return line;
 }
@@ -135,12 +139,15 @@ int ToMove(const Stones& stones) {
 // colour, or CELL_EMPTY for a draw.
 int SelfPlay(const Stones& opening, int64_t nodes, Ai3Rules rules) {
     Ai3Position pos = Ai3Position::FromStones(opening, rules);
-    CAi3Search search(size_t{8} << 20);
     Ai3Limits limits;
     limits.nodes = nodes;
     limits.timeMs = 0;
+    limits.hashBytes = size_t{8} << 20;
+    CAi3Engine engine;
+    engine.SetLimits(limits);
     for (int colour = ToMove(opening); !pos.Full(); colour = 3 - colour) {
-        const AiMove move = search.Search(pos, colour, limits);
+        engine.SetPosition(pos, colour);
+        const AiMove move = engine.Think();
         if (move.nCol < 0) {
             break;
         }
@@ -164,9 +171,12 @@ Verdict Judge(const Settings& s, const Stones& opening) {
     limits.nodes = s.scoreNodes;
     limits.timeMs = 0;
     limits.hashBytes = size_t{8} << 20;
-    CAi3Search search(limits.hashBytes);
-    search.Search(Ai3Position::FromStones(opening, s.rules), ToMove(opening), limits);
-    v.score = search.LastInfo().score;
+    CAi3Engine engine;
+    engine.SetRules(s.rules);
+    engine.SetLimits(limits);
+    engine.SetPosition(opening, ToMove(opening));
+    engine.Think();
+    v.score = engine.Info().score;
     if (std::abs(v.score) > s.maxScore) {
         return v;
     }
@@ -181,6 +191,107 @@ Verdict Judge(const Settings& s, const Stones& opening) {
     // Each colour wins at one budget at least, or draws.
     v.kept = v.blackScore >= 0.25 && v.blackScore <= 0.75;
     return v;
+}
+
+// One of each shape, drawn from the seed, that no rule refuses.
+std::vector<Stones> DrawCandidates(const Settings& s) {
+    std::mt19937_64 rng(s.seed);
+    std::vector<Stones> drawn;
+    std::set<std::string> shapes;
+    for (int tries = 0; static_cast<int>(drawn.size()) < s.candidates && tries < 100 * s.candidates;
+         ++tries) {
+        Stones stones = Draw(rng, s.radius);
+        if (Quiet(stones) && shapes.insert(Shape(stones)).second) {
+            drawn.push_back(std::move(stones));
+        }
+    }
+    return drawn;
+}
+
+std::vector<Verdict> JudgeAll(const Settings& s, const std::vector<Stones>& drawn) {
+    std::vector<Verdict> verdicts(drawn.size());
+    std::atomic<std::size_t> next{0};
+    const int jobs = s.jobs > 0 ? s.jobs : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j) {
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < drawn.size();) {
+                verdicts[i] = Judge(s, drawn[i]);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    // Black's extra stone or tempo tilts most positions its way: an opening
+    // that leans to black is taken only while the openings kept so far lean
+    // to white or not at all, so that the set is even.
+    double leaning = 0;
+    for (Verdict& v : verdicts) {
+        if (v.kept && v.blackScore > 0.5 && leaning + (v.blackScore - 0.5) > 0.25) {
+            v.kept = false;
+        } else if (v.kept) {
+            leaning += v.blackScore - 0.5;
+        }
+    }
+    return verdicts;
+}
+
+void Describe(const Stones& stones, const Verdict& v) {
+    std::string winners;
+    for (int w : v.winners) {
+        winners += w == CELL_BLACK ? " B" : w == CELL_WHITE ? " W" : " D";
+    }
+    std::fprintf(stderr, "%s: score %d%s%s\n", Line(stones).c_str(), v.score, winners.c_str(),
+                 v.kept ? " kept" : "");
+}
+
+// The kept openings: the first s.heldOut to the held-out file, the rest to
+// standard output; 0, or 1 when the file could not be written.
+int WriteKept(const Settings& s, const std::vector<Stones>& drawn,
+              const std::vector<Verdict>& verdicts) {
+    std::string heldOut;
+    int kept = 0, blackWins = 0, whiteWins = 0, draws = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (s.verbose) {
+            Describe(drawn[i], verdicts[i]);
+        }
+        if (!verdicts[i].kept) {
+            continue;
+        }
+        const bool held = kept++ < s.heldOut;
+        if (held) {
+            heldOut += Line(drawn[i]) + '\n';
+            continue;
+        }
+        std::cout << Line(drawn[i]) << '\n';
+        for (int w : verdicts[i].winners) {
+            blackWins += w == CELL_BLACK;
+            whiteWins += w == CELL_WHITE;
+            draws += w == CELL_EMPTY;
+        }
+    }
+    std::fprintf(
+        stderr,
+        "duvo-openings: %zu drawn, %d kept (%d held out); self-play of the rest: black %d, "
+        "white %d, drawn %d\n",
+        drawn.size(), kept, std::min(kept, s.heldOut), blackWins, whiteWins, draws);
+    if (s.heldOut == 0) {
+        return 0;
+    }
+    CSaveFile file;
+    bool ok = file.Open(s.heldOutPath.c_str());
+    try {
+        ok = ok && (file.Write(heldOut.data(), static_cast<unsigned>(heldOut.size())), true);
+    } catch (const CFileException&) {
+        ok = false;
+    }
+    if (!ok || !file.Commit()) {
+        const std::string why = file.GetError().empty() ? file.GetOpenError() : file.GetError();
+        std::fprintf(stderr, "duvo-openings: %s: %s\n", s.heldOutPath.c_str(), why.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -203,94 +314,23 @@ int main(int argc, char** argv) {
     app.add_option("--held-out", s.heldOut, "kept openings written to --held-out-file instead");
     app.add_option("--held-out-file", s.heldOutPath, "where the held-out openings go");
     app.add_option("--jobs", s.jobs, "threads (default: every core)");
-    std::string rule = "duvo";
-    app.add_option("--rule", rule, "the rule of the self-play games")
-        ->check(CLI::IsMember({"duvo", "standard", "freestyle"}))
+    std::string rule = RuleWord(GameRule::Duvo);
+    app.add_option("--rule", rule, "the rule of the self-play games: " + RuleWords())
         ->capture_default_str();
     app.add_flag("--verbose", s.verbose,
                  "every position drawn on standard error, with its score and winners");
     CLI11_PARSE(app, argc, argv);
-    s.rules.exactFive = rule != "freestyle";
-    s.rules.refuseDoubleThree = rule == "duvo";
+    const std::optional<GameRule> named = RuleNamed(rule);
+    if (!named) {
+        std::fprintf(stderr, "duvo-openings: --rule wants one of %s\n", RuleWords().c_str());
+        return 2;
+    }
+    s.rules = *Ai3RulesFor(*named);
     if (s.heldOut > 0 && s.heldOutPath.empty()) {
         std::fprintf(stderr, "duvo-openings: --held-out needs --held-out-file\n");
         return 2;
     }
-
-    std::mt19937_64 rng(s.seed);
-    std::vector<Stones> drawn;
-    std::set<std::string> shapes;
-    for (int tries = 0; static_cast<int>(drawn.size()) < s.candidates && tries < 100 * s.candidates;
-         ++tries) {
-        Stones stones = Draw(rng, s.radius);
-        if (Quiet(stones) && shapes.insert(Shape(stones)).second) {
-            drawn.push_back(std::move(stones));
-        }
-    }
-
-    std::vector<Verdict> verdicts(drawn.size());
-    std::atomic<std::size_t> next{0};
-    const int jobs = s.jobs > 0 ? s.jobs : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
-    for (int j = 0; j < jobs; ++j) {
-        threads.emplace_back([&] {
-            for (std::size_t i; (i = next++) < drawn.size();) {
-                verdicts[i] = Judge(s, drawn[i]);
-            }
-        });
-    }
-    for (std::thread& t : threads) {
-        t.join();
-    }
-
-    std::ofstream heldOut;
-    if (s.heldOut > 0) {
-        heldOut.open(s.heldOutPath, std::ios::trunc);
-    }
-    // Black's extra stone or tempo tilts most positions its way: an opening
-    // that leans to black is taken only while the openings kept so far lean
-    // to white or not at all, so that the set is even.
-    double leaning = 0;
-    for (Verdict& v : verdicts) {
-        if (v.kept && v.blackScore > 0.5 && leaning + (v.blackScore - 0.5) > 0.25) {
-            v.kept = false;
-        } else if (v.kept) {
-            leaning += v.blackScore - 0.5;
-        }
-    }
-    int kept = 0, blackWins = 0, whiteWins = 0, draws = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (s.verbose) {
-            std::string winners;
-            for (int w : verdicts[i].winners) {
-                winners += w == CELL_BLACK ? " B" : w == CELL_WHITE ? " W" : " D";
-            }
-            std::fprintf(stderr, "%s: score %d%s%s\n", Line(drawn[i]).c_str(), verdicts[i].score,
-                         winners.c_str(), verdicts[i].kept ? " kept" : "");
-        }
-        if (!verdicts[i].kept) {
-            continue;
-        }
-        const bool held = kept < s.heldOut;
-        ++kept;
-        std::string line = Line(drawn[i]);
-        (held ? static_cast<std::ostream&>(heldOut) : std::cout) << line << '\n';
-        if (!held) {
-            for (int w : verdicts[i].winners) {
-                blackWins += w == CELL_BLACK;
-                whiteWins += w == CELL_WHITE;
-                draws += w == CELL_EMPTY;
-            }
-        }
-    }
-    std::fprintf(
-        stderr,
-        "duvo-openings: %zu drawn, %d kept (%d held out); self-play of the rest: black %d, "
-        "white %d, drawn %d\n",
-        drawn.size(), kept, std::min(kept, s.heldOut), blackWins, whiteWins, draws);
-    if (heldOut.is_open() && !heldOut.flush()) {
-        std::fprintf(stderr, "duvo-openings: %s: cannot write\n", s.heldOutPath.c_str());
-        return 1;
-    }
-    return 0;
+    IgnoreFileSizeSignal();
+    const std::vector<Stones> drawn = DrawCandidates(s);
+    return WriteKept(s, drawn, JudgeAll(s, drawn));
 }

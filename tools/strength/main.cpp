@@ -251,8 +251,10 @@ std::string DefaultMatchPath() {
     return ec ? "duvo-match" : (self.parent_path() / "duvo-match").string();
 }
 
-int Run(const Options& o) {
-    std::vector<std::string> openings = ReadOpenings(o.openingsPath);
+// The openings in the order they are played: the file's, as many rounds as
+// asked, cut to the limit.
+std::vector<std::string> Queue(const Options& o) {
+    const std::vector<std::string> openings = ReadOpenings(o.openingsPath);
     std::vector<std::string> queue;
     for (int r = 0; r < o.rounds; ++r) {
         queue.insert(queue.end(), openings.begin(), openings.end());
@@ -260,11 +262,12 @@ int Run(const Options& o) {
     if (o.limit > 0 && queue.size() > static_cast<std::size_t>(o.limit)) {
         queue.resize(static_cast<std::size_t>(o.limit));
     }
-    char tmpl[] = "/tmp/duvo-strength-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) {
-        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    }
-    const std::filesystem::path folder = tmpl;
+    return queue;
+}
+
+// The read end of a pipe that a signal writes to, so that the wait for
+// duvo-match's output ends at once.
+int CatchSignals() {
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -275,80 +278,107 @@ int Run(const Options& o) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(sig, &sa, nullptr);
     }
+    return wake[0];
+}
 
-    std::vector<Job> jobs(static_cast<std::size_t>(o.jobs));
+// The pairs played so far and the openings still to start.
+struct Match {
+    explicit Match(const Options& o) : options(o) {}
+
+    const Options& options;
+    std::vector<std::string> queue;
+    std::filesystem::path folder;
+    std::vector<Job> jobs;
+    std::size_t next = 0;
     PairCounts counts;
     int wins = 0, losses = 0, draws = 0;
-    std::size_t next = 0;
     bool decided = false;
-    try {
-        for (;;) {
-            for (std::size_t j = 0; j < jobs.size() && !decided; ++j) {
-                if (jobs[j].pid < 0 && next < queue.size()) {
-                    jobs[j] = Start(o, queue[next], (folder / ("opening-" + std::to_string(j))));
-                    ++next;
-                }
-            }
-            std::vector<pollfd> fds;
-            std::vector<std::size_t> which;
-            for (std::size_t j = 0; j < jobs.size(); ++j) {
-                if (jobs[j].out >= 0) {
-                    fds.push_back({jobs[j].out, POLLIN, 0});
-                    which.push_back(j);
-                }
-            }
-            if (fds.empty()) {
-                break;
-            }
-            fds.push_back({wake[0], POLLIN, 0});
-            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-                throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-            }
-            if (g_signal != 0) {
-                break;
-            }
-            for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
-                if (fds[i].revents == 0) {
-                    continue;
-                }
-                Job& job = jobs[which[i]];
-                char buffer[4096];
-                const ssize_t n = read(job.out, buffer, sizeof buffer);
-                if (n > 0) {
-                    job.text.append(buffer, static_cast<std::size_t>(n));
-                    continue;
-                }
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                close(job.out);
-                job.out = -1;
-                int wstatus = 0;
-                waitpid(job.pid, &wstatus, 0);
-                job.pid = -1;
-                if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-                    throw std::runtime_error("duvo-match failed on the opening " + job.opening +
-                                             ":\n" + ReadText(job.errors));
-                }
-                const PairResult pair = ReadPair(job.text);
-                counts.Add(2 * pair.wins + pair.draws);
-                wins += pair.wins;
-                losses += pair.losses;
-                draws += pair.draws;
-                if (o.sprt.size() == 2 &&
-                    Judge({o.sprt[0], o.sprt[1], o.alpha, o.beta}, counts) != SprtVerdict::goOn) {
-                    decided = true;
-                }
+
+    void StartFree() {
+        for (std::size_t j = 0; j < jobs.size() && !decided && next < queue.size(); ++j) {
+            if (jobs[j].pid < 0) {
+                jobs[j] = Start(options, queue[next++], folder / ("opening-" + std::to_string(j)));
             }
         }
+    }
+
+    // A pair's duvo-match has ended: its table counts.
+    void Finish(Job& job) {
+        close(job.out);
+        job.out = -1;
+        int wstatus = 0;
+        waitpid(job.pid, &wstatus, 0);
+        job.pid = -1;
+        if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+            throw std::runtime_error("duvo-match failed on the opening " + job.opening + ":\n" +
+                                     ReadText(job.errors));
+        }
+        const PairResult pair = ReadPair(job.text);
+        counts.Add(2 * pair.wins + pair.draws);
+        wins += pair.wins;
+        losses += pair.losses;
+        draws += pair.draws;
+        const Options& o = options;
+        decided = decided || (o.sprt.size() == 2 && Judge({o.sprt[0], o.sprt[1], o.alpha, o.beta},
+                                                          counts) != SprtVerdict::goOn);
+    }
+
+    // Reads what the running duvo-matches wrote; false when none runs or a
+    // signal came.
+    bool Wait(int wake) {
+        std::vector<pollfd> fds;
+        std::vector<Job*> which;
+        for (Job& job : jobs) {
+            if (job.out >= 0) {
+                fds.push_back({job.out, POLLIN, 0});
+                which.push_back(&job);
+            }
+        }
+        if (fds.empty()) {
+            return false;
+        }
+        fds.push_back({wake, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+        }
+        for (std::size_t i = 0; g_signal == 0 && i < which.size(); ++i) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(which[i]->out, buffer, sizeof buffer);
+            if (n > 0) {
+                which[i]->text.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                Finish(*which[i]);
+            }
+        }
+        return g_signal == 0;
+    }
+};
+
+int Run(const Options& o) {
+    char tmpl[] = "/tmp/duvo-strength-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    }
+    Match match{o};
+    match.queue = Queue(o);
+    match.folder = tmpl;
+    match.jobs.resize(static_cast<std::size_t>(o.jobs));
+    const int wake = CatchSignals();
+    try {
+        do {
+            match.StartFree();
+        } while (match.Wait(wake));
     } catch (...) {
-        KillAll(jobs);
-        std::filesystem::remove_all(folder);
+        KillAll(match.jobs);
+        std::filesystem::remove_all(match.folder);
         throw;
     }
-    KillAll(jobs);
-    std::filesystem::remove_all(folder);
-    PrintSummary(o, counts, wins, losses, draws);
+    KillAll(match.jobs);
+    std::filesystem::remove_all(match.folder);
+    PrintSummary(o, match.counts, match.wins, match.losses, match.draws);
     return g_signal != 0 ? 128 + g_signal : 0;
 }
 
