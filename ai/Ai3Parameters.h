@@ -106,10 +106,6 @@ inline constexpr int kMaxDepth = 64;
 inline constexpr int kRootVcfShare = 10;
 inline constexpr int kRootVctShare = 30;
 inline constexpr int kRootDefenceShare = 55;
-// Nodes the principal line of a win by fours may cost after the search, at
-// most; not the search's nodes, so it moves no answer. Set by hand: a line
-// found again four by four from the VCF's cache takes a few hundred.
-inline constexpr int kLineNodes = 100000;
 // Nodes between two looks at the clock and the stop flag.
 inline constexpr int kNodesPerCheck = 256;
 
@@ -132,6 +128,10 @@ inline constexpr int kMaxPly = 120;
 // make or block a five, which come first by their threat bits: two fives
 // that both win at once, or two blocks of a game already lost.
 
+// Nodes the principal line of a win by fours may cost after the search, at
+// most; not the search's nodes, so it moves no answer. Set by hand: a line
+// found again four by four from the VCF's cache takes a few hundred.
+inline constexpr int kLineNodes = 100000;
 // The transposition table, unless a caller gives another size.
 inline constexpr std::size_t kDefaultHashBytes = std::size_t{64} << 20;
 // Entries of the caches of VCF and VCT answers and of refusal tests.
