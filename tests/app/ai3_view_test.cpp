@@ -107,6 +107,17 @@ private:
     std::unique_ptr<CDuvoDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
 
+    // A game against A.I 3 with its first reply down and the person's second
+    // stone waiting for a search that does not end by itself.
+    void ThinkAboutTheSecondStone() {
+        StartFrame({1, 1, kAi3});
+        ClickCell(9, 9);
+        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+        View().SetAi3Limits(kEndlessLimits);
+        ClickCell(5, 5);
+        QVERIFY(Game().IsReplyPending());
+    }
+
 private slots:
     // Closing the window writes its settings: keep them out of the user's.
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -198,12 +209,10 @@ private slots:
     }
 
     void takeBackWhileThinkingTakesTheWaitingStone() {
-        StartFrame({1, 1, kAi3});
-        ClickCell(9, 9);
-        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
-        View().SetAi3Limits(kEndlessLimits);
-        ClickCell(5, 5);
-        QVERIFY(Game().IsReplyPending());
+        ThinkAboutTheSecondStone();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         m_frame->Action(ID_GAME_UNDO)->trigger();
         // The position before the person's stone, and the person's move.
         QVERIFY(!Game().IsReplyPending());
@@ -226,12 +235,10 @@ private slots:
     void savedWhileThinkingRepliesWhenOpened() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("thinking.sgf"));
-        StartFrame({1, 1, kAi3});
-        ClickCell(9, 9);
-        QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
-        View().SetAi3Limits(kEndlessLimits);
-        ClickCell(5, 5);
-        QVERIFY(Game().IsReplyPending());
+        ThinkAboutTheSecondStone();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         m_hooks->saveAnswers.push_back(path.toStdString());
         m_frame->Action(ID_FILE_SAVE)->trigger();
         QFile file(path);
