@@ -54,16 +54,11 @@ inline constexpr int kOwnPercent = 87;
 inline constexpr std::array<int, 9> kOrderWeights = {0, 2, 5, 20, 25, 100, 120, 600, 5000};
 inline constexpr int kOwnOrderTimes = 4;
 inline constexpr int kOwnOrderPer = 3;
-// Order scores from here up make or stop a double threat; such moves are
-// never searched shallower.
-inline constexpr int kTacticalScore = 1 << 21;
 
 // --- Threat searches ----------------------------------------------------------
 
-// Fours the root's VCF may play. Set by hand (661bd38).
-inline constexpr int kRootVcfFours = 24;
 // The root's VCF first allows this many fours, then twice as many each time
-// up to kRootVcfFours: a short win is found before the long lines are tried,
+// up to kRootVcfFours (with the sizes below): a short win is found before the long lines are tried,
 // and the misses cached on the way cut the next try (6fdb6c1;
 // docs/strength.md, 2027-01-03: a staircase won by six fours in 0.2 ms
 // where 24 ms; even in games, 50.2 % [48.3, 52.1] over 504).
@@ -132,6 +127,23 @@ inline constexpr int kMaxPly = 120;
 // most; not the search's nodes, so it moves no answer. Set by hand: a line
 // found again four by four from the VCF's cache takes a few hundred.
 inline constexpr int kLineNodes = 100000;
+// The order score of the least urgent tactical stone (one that stops the
+// opponent's double three); the more urgent ones (a five, its block, a
+// double four, ...) take twice as much each step up, and a move scored from
+// here up is never searched shallower. A scale, not a weight: any power of
+// two above the quiet moves' scores (the pattern weights and the history,
+// which stay below 2^20 at every budget met) orders and reduces alike, so
+// halving it moves no answer; doubling it would pass 2^31 at the top.
+inline constexpr int kTacticalScore = 1 << 21;
+// Fours the root's VCF may play at the most, the last of its growing
+// limits. A bound: no position met holds a line of more than 16 fours (the
+// staircases fit ten steps on the board), so 23 or 25 reads alike. Set by
+// hand (661bd38).
+inline constexpr int kRootVcfFours = 24;
+// kOrderWeights[7], an open four made or stopped, orders only cells that
+// their threat bits already put first; two of them would have to tie within
+// a point on their other lines for it to decide.
+
 // The transposition table, unless a caller gives another size.
 inline constexpr std::size_t kDefaultHashBytes = std::size_t{64} << 20;
 // Entries of the caches of VCF and VCT answers and of refusal tests.

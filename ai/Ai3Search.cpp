@@ -166,30 +166,22 @@ int CAi3Search::ScoreCell(int cell, int colour) const {
     const int other = OppositeColour(colour);
     const Ai3Position::CellThreat own = m_pos.ThreatAt(cell, colour);
     const Ai3Position::CellThreat opp = m_pos.ThreatAt(cell, other);
+    // What the stone makes or stops, most urgent first, each above all the
+    // less urgent together: kTacticalScore times a power of two.
+    const bool threats[] = {own.fives > 0,
+                            opp.fives > 0,
+                            own.openFours || own.fours >= 2,
+                            own.fours && own.threes,
+                            opp.openFours || opp.fours >= 2,
+                            opp.fours && opp.threes,
+                            own.threes >= 2,
+                            opp.threes >= 2};
+    constexpr int kThreats = static_cast<int>(std::size(threats));
     int s = 0;
-    if (own.fives) {
-        s += 1 << 28;
-    }
-    if (opp.fives) {
-        s += 1 << 27;
-    }
-    if (own.openFours || own.fours >= 2) {
-        s += 1 << 26;
-    }
-    if (own.fours && own.threes) {
-        s += 1 << 25;
-    }
-    if (opp.openFours || opp.fours >= 2) {
-        s += 1 << 24;
-    }
-    if (opp.fours && opp.threes) {
-        s += 1 << 23;
-    }
-    if (own.threes >= 2) {
-        s += 1 << 22;
-    }
-    if (opp.threes >= 2) {
-        s += 1 << 21;
+    for (int k = 0; k < kThreats; ++k) {
+        if (threats[k]) {
+            s += kTacticalScore << (kThreats - 1 - k);
+        }
     }
     for (int d = 0; d < 4; ++d) {
         s += kOwnOrderWeights[m_pos.PatternAt(cell, d, colour)];

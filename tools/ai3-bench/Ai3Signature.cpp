@@ -98,6 +98,10 @@ const SignatureSearch kSearches[] = {
     {"ladder-6-white", "", 0, CELL_WHITE, 20000, 0, 6, CELL_WHITE},
     {"ladder-10", "", 0, CELL_BLACK, 40000, 0, 10},
     {"ladder-10-to-answer", "", 0, CELL_WHITE, 40000, 0, 10},
+    // A budget whose tenth ends just before or after the root's VCF has
+    // found the staircase's win, so that the VCF's share of the budget counts.
+    {"ladder-6-at-2400", "", 0, CELL_BLACK, 2400, 0, 6},
+    {"ladder-6-at-2600", "", 0, CELL_BLACK, 2600, 0, 6},
     {"five-in-one", "b5,9 b6,9 b7,9 b8,9 w4,9 w10,10 w11,11 w12,13", 0, CELL_BLACK, 20000},
     // Black's 9,9 makes two open threes, and the game refuses it: here it is
     // black's only block of white's four, and then the only block of the
