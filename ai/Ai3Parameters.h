@@ -133,7 +133,7 @@ inline constexpr int kLineNodes = 100000;
 // here up is never searched shallower. A scale, not a weight: any power of
 // two above the quiet moves' scores (the pattern weights and the history,
 // which stay below 2^20 at every budget met) orders and reduces alike, so
-// halving it moves no answer; doubling it would pass 2^31 at the top.
+// halving it moves no answer.
 inline constexpr int kTacticalScore = 1 << 21;
 // Fours the root's VCF may play at the most, the last of its growing
 // limits. A bound: no position met holds a line of more than 16 fours (the
