@@ -389,6 +389,17 @@ TEST(MatchRunner, BrainsHearWhatRealManagersSend) {
     }
 }
 
+// In a forked child: becomes duvo-match with the arguments.
+[[noreturn]] void ExecMatch(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(kMatch.c_str(), argv.data());
+    _exit(127);
+}
+
 // Exit status of a run whose standard output nobody reads.
 int RunWithClosedOutput(const std::vector<std::string>& args) {
     int out[2];
@@ -399,13 +410,7 @@ int RunWithClosedOutput(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
-        std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(kMatch.c_str(), argv.data());
-        _exit(127);
+        ExecMatch(args);
     }
     close(out[1]);
     int status = 0;
@@ -645,13 +650,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const 
         for (int end : {SIGINT, SIGTERM, SIGHUP}) {
             signal(end, SIG_DFL);
         }
-        std::vector<char*> argv{const_cast<char*>(kMatch.c_str())};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(kMatch.c_str(), argv.data());
-        _exit(127);
+        ExecMatch(args);
     }
     return pid;
 }
