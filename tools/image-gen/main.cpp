@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "image/BoardArt.h"
 #include "image/File.h"
 
 namespace {
@@ -22,8 +24,8 @@ constexpr int kBoardWidth = 367;
 constexpr int kBoardHeight = 368;
 constexpr int kBoardPitch = 368;
 constexpr int kCell = 19;
-constexpr int kGridX0 = 12;
-constexpr int kGridY0 = 11;
+constexpr int kGridX0 = kGridLineX0;
+constexpr int kGridY0 = kGridLineY0;
 constexpr int kLines = 19;
 constexpr int kSprite = 20;
 
@@ -257,7 +259,7 @@ Rgb Rim(const Rgb& c, int x, int y) {
 }
 
 bool IsStar(int k) {
-    return k == 3 || k == 9 || k == 15;
+    return std::find(std::begin(kStarLines), std::end(kStarLines), k) != std::end(kStarLines);
 }
 
 struct BoardPicture {
@@ -299,7 +301,7 @@ BoardPicture PaintBoard() {
                     for (int sy = 0; sy < 8; ++sy) {
                         for (int sx = 0; sx < 8; ++sx) {
                             const double dx = x + (sx + 0.5) / 8 - ox, dy = y + (sy + 0.5) / 8 - oy;
-                            inside += dx * dx + dy * dy <= 2.9 * 2.9;
+                            inside += dx * dx + dy * dy <= kStarRadius * kStarRadius;
                         }
                     }
                     const int i = y * kBoardWidth + x;
@@ -342,19 +344,11 @@ struct StonePixel {
     double shadow = 0;  // shadow strength where not stone
 };
 
-constexpr double kStoneRadius = 7.7;
-
 // The disc is centred on the grid crossing that the game's sprite position
 // puts at sprite pixel (centreX, 11): column 10 for black (x = 19c + 2),
 // 9 for white (x = 19c + 3).
 std::vector<StonePixel> PaintStone(bool white, const Rgb& wood) {
     const double cx = (white ? 9 : 10) + 0.5, cy = 11 + 0.5;
-    const double R = kStoneRadius;
-    // Light from the upper left, a little in front.
-    const double lx = -0.45, ly = -0.55, lz = 0.70;
-    const double ln = std::sqrt(lx * lx + ly * ly + lz * lz);
-    const double hxv = lx / ln, hyv = ly / ln, hzv = lz / ln + 1;
-    const double hn = std::sqrt(hxv * hxv + hyv * hyv + hzv * hzv);
     std::vector<StonePixel> px(kSprite * kSprite);
     for (int y = 0; y < kSprite; ++y) {
         for (int x = 0; x < kSprite; ++x) {
@@ -365,42 +359,20 @@ std::vector<StonePixel> PaintStone(bool white, const Rgb& wood) {
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const double px0 = x + (sx + 0.5) / kSamples, py0 = y + (sy + 0.5) / kSamples;
-                    const double dx = (px0 - cx) / R, dy = (py0 - cy) / R;
-                    const double d2 = dx * dx + dy * dy;
-                    if (d2 >= 1) {
-                        // Soft shadow, cast down and to the right.
-                        const double ex = (px0 - cx - 1.1) / (R + 0.6),
-                                     ey = (py0 - cy - 0.9) / (R + 0.6);
-                        const double e2 = ex * ex + ey * ey;
-                        shadow += 1 - Smooth(0.70, 1.0, e2);
+                    const StoneShade shade = ShadeStone(white, px0 - cx, py0 - cy);
+                    if (!shade.inside) {
+                        shadow += shade.shadow;
                         continue;
                     }
-                    const double nz = std::sqrt(1 - d2);
-                    const double diffuse = std::max(0.0, (dx * lx + dy * ly + nz * lz) / ln);
-                    const double specular = std::max(0.0, (dx * hxv + dy * hyv + nz * hzv) / hn);
-                    double grey;
-                    if (white) {
-                        // Shell white: bright body, soft grey towards the lower right.
-                        const double s2 = specular * specular, s4 = s2 * s2;
-                        grey = 158 + 82 * diffuse + 30 * s4 * s4;
-                    } else {
-                        // Slate black with a broad, soft sheen up left.
-                        double s = specular;
-                        for (int i = 0; i < 5; ++i) {
-                            s *= s > 0 ? specular : 0;
-                        }
-                        grey = 12 + 16 * diffuse + 95 * s * s;
-                    }
-                    grey = Clamp(grey, 0, 255);
-                    sum.r += grey;
-                    sum.g += grey;
-                    sum.b += grey;
+                    sum.r += shade.grey;
+                    sum.g += shade.grey;
+                    sum.b += shade.grey;
                     ++inside;
                 }
             }
             StonePixel& p = px[y * kSprite + x];
             p.cover = inside / double(kSamples * kSamples);
-            p.shadow = shadow / (kSamples * kSamples) * 0.38;
+            p.shadow = shadow / (kSamples * kSamples) * kStoneShadow;
             const Rgb stone = inside ? Scale(sum, 1.0 / inside) : Rgb{};
             const Rgb ground = Scale(wood, 1 - p.shadow);
             p.colour = inside ? Mix(ground, stone, p.cover) : ground;
