@@ -7,6 +7,8 @@
 // The first grid line's column and row; the lines are a pixel wide.
 inline constexpr int kGridLineX0 = 12;
 inline constexpr int kGridLineY0 = 11;
+// The colour table's entry of the grid lines and star points.
+inline constexpr int kGridColourIndex = 1;
 // The star points: discs on the crossings of these lines.
 inline constexpr int kStarLines[] = {3, 9, 15};
 inline constexpr double kStarRadius = 2.9;

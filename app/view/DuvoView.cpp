@@ -8,12 +8,15 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "app/Language.h"
 #include "app/QtDrawContext.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
+#include "app/view/SharpBoard.h"
+#include "image/BoardArt.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
@@ -52,27 +55,6 @@ QString ColourName(int nColour) {
 QRect StoneRect(int nCol, int nRow, int nColour) {
     const int left = nColour == CELL_WHITE ? kWhiteStoneLeft : kBlackStoneLeft;
     return QRect(kCellPitch * nCol + left, kCellPitch * nRow + 1, kStoneSize, kStoneSize - 1);
-}
-
-// A sprite of the stone pictures as an image with its transparent colour
-// (index 0) see-through; the sprite's rows run bottom-up.
-QImage SpriteImage(const CDIB& sprite, const QList<QRgb>& colours) {
-    QImage image(kStoneSize, kStoneSize - 1, QImage::Format_Indexed8);
-    QList<QRgb> table = colours;
-    table[0] = qRgba(0, 0, 0, 0);
-    image.setColorTable(table);
-    for (int k = 0; k < kStoneSize - 1; ++k) {
-        const unsigned char* row = sprite.GetBits() + k * kStoneSize;
-        std::copy(row, row + kStoneSize, image.scanLine(kStoneSize - 2 - k));
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-QImage Scaled(const QImage& image, qreal ratio) {
-    QImage scaled = image.scaled(qRound(image.width() * ratio), qRound(image.height() * ratio),
-                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled.setDevicePixelRatio(ratio);
-    return scaled;
 }
 
 constexpr const char* kThinkingText = QT_TRANSLATE_NOOP("CDuvoView", "컴퓨터 생각 중...");
@@ -142,23 +124,72 @@ QSize CDuvoView::PictureSize() const {
     return QSize(m_dibBoard.GetWidth(), m_dibBoard.GetHeight());
 }
 
-QPoint CDuvoView::BoardOrigin() const {
-    // Scrolled while the window is smaller than the scroll area; beyond it
-    // the picture is centred.
+qreal CDuvoView::BoardScale() const {
     const QSize content = ContentSize();
-    const QSize shown = PictureSize() + QSize(2 * Margin(), 2 * Margin());
+    const QSize client = viewport()->size();
+    const qreal fit = std::min(qreal(client.width()) / content.width(),
+                               qreal(client.height()) / content.height());
+    // Whole device pixels from a line to the next: the lines evenly spaced.
+    const qreal pitch = kCellPitch * viewport()->devicePixelRatioF();
+    return std::max<qreal>(1, std::floor(pitch * fit) / pitch);
+}
+
+bool CDuvoView::IsPlain() const {
+    return BoardScale() == 1 && qFuzzyCompare(viewport()->devicePixelRatioF(), 1.0);
+}
+
+QPoint CDuvoView::DeviceOrigin() const {
+    // Scrolled while the window is smaller than the scroll area; beyond it
+    // the picture is centred, on a whole device pixel.
+    const qreal scale = BoardScale();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSizeF content = QSizeF(ContentSize()) * scale;
+    const QSizeF shown = QSizeF(PictureSize() + QSize(2 * Margin(), 2 * Margin())) * scale;
     const QSize client = viewport()->size();
     const QPoint scroll = GetScrollPosition();
-    const int x =
+    const qreal x =
         client.width() > content.width() ? (client.width() - shown.width()) / 2 : -scroll.x();
-    const int y =
+    const qreal y =
         client.height() > content.height() ? (client.height() - shown.height()) / 2 : -scroll.y();
-    return QPoint(x + Margin(), y + Margin());
+    const qreal margin = Margin() * scale;
+    constexpr qreal kRoundOff = 1e-6;
+    return QPoint(qFloor((x + margin) * ratio + kRoundOff),
+                  qFloor((y + margin) * ratio + kRoundOff));
+}
+
+QTransform CDuvoView::PictureTransform() const {
+    const qreal scale = BoardScale();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QPoint origin = DeviceOrigin();
+    return QTransform(scale, 0, 0, scale, origin.x() / ratio, origin.y() / ratio);
+}
+
+QPoint CDuvoView::BoardOrigin() const {
+    return PictureTransform().map(QPointF(0, 0)).toPoint();
+}
+
+QRectF CDuvoView::BoardRect() const {
+    return PictureTransform().mapRect(QRectF(QPointF(0, 0), QSizeF(PictureSize())));
+}
+
+QPointF CDuvoView::CrossingPoint(int nCol, int nRow) const {
+    return PictureTransform().map(StoneSquare(nCol, nRow, CELL_BLACK).center());
+}
+
+QRectF CDuvoView::StoneSquare(int nCol, int nRow, int nColour) const {
+    if (IsPlain()) {
+        return StoneRect(nCol, nRow, nColour);
+    }
+    // On the crossing where the sharp board has it.
+    const qreal scale = BoardScale() * viewport()->devicePixelRatioF();
+    const QPointF middle = SharpBoard::Crossing(nCol, nRow, scale) / scale;
+    const qreal half = kCellPitch / 2.0;
+    return QRectF(middle - QPointF(half, half), QSizeF(kCellPitch, kCellPitch));
 }
 
 void CDuvoView::UpdateScrollBars() {
     const QSize client = viewport()->size();
-    const QSize content = ContentSize();
+    const QSize content = (QSizeF(ContentSize()) * BoardScale()).toSize();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - client.width()));
     verticalScrollBar()->setRange(0, std::max(0, content.height() - client.height()));
     horizontalScrollBar()->setPageStep(m_pageSize.width());
@@ -246,19 +277,16 @@ void CDuvoView::DrawMoveFrame(int left, int top, int right, int bottom, CDrawCon
 
 void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
-    painter.translate(BoardOrigin());
-    const qreal ratio = viewport()->devicePixelRatioF();
-    {
+    painter.setTransform(PictureTransform());
+    if (IsPlain()) {
         CQtDrawContext dc(painter);
-        if (qFuzzyCompare(ratio, 1.0)) {
-            OnDraw(&dc);
-        } else {
-            DrawSharpBoard(painter, ratio);
-        }
+        OnDraw(&dc);
         if (!m_moveFrame.isNull()) {
             DrawMoveFrame(m_moveFrame.left(), m_moveFrame.top(), m_moveFrame.right(),
                           m_moveFrame.bottom(), &dc);
         }
+    } else {
+        DrawSharpBoard(painter, viewport()->devicePixelRatioF());
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -273,46 +301,75 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CDuvoView::DrawSharpBoard(QPainter& painter, qreal ratio) {
-    if (m_sharpRatio != ratio || m_sharpBoard.isNull()) {
+    const qreal scale = BoardScale() * ratio;
+    if (m_sharpScale != scale || m_sharpBoard.isNull()) {
         CDIB board;
         board.LoadBitResource(IDB_BOARD);
         board.SetPalette(g_boardPalette);
-        const QImage base = ImageOfPicture(board.GetBits(), board.GetHeader());
-        m_sharpBoard = Scaled(base.convertToFormat(QImage::Format_ARGB32_Premultiplied), ratio);
-        m_sharpStones[0] = Scaled(SpriteImage(m_dibBlack, base.colorTable()), ratio);
-        m_sharpStones[1] = Scaled(SpriteImage(m_dibWhite, base.colorTable()), ratio);
-        m_sharpRatio = ratio;
+        const QImage picture = ImageOfPicture(board.GetBits(), board.GetHeader());
+        if (m_wood.isNull()) {
+            m_wood = SharpBoard::WoodOf(picture);
+        }
+        m_sharpBoard =
+            SharpBoard::Board(m_wood, scale, QColor(picture.colorTable()[kGridColourIndex]));
+        m_sharpStones[0] = SharpBoard::Stone(false, scale, &m_sharpMiddle);
+        m_sharpStones[1] = SharpBoard::Stone(true, scale, &m_sharpMiddle);
+        m_sharpScale = scale;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QPointF(0, 0), m_sharpBoard);
+    // In device pixels, each thing on the pixels its own drawing chose.
+    painter.save();
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    const QPoint origin = DeviceOrigin();
+    painter.drawImage(origin, m_sharpBoard);
     for (const DrawnStone& stone : m_drawnStones) {
         const QImage& image = m_sharpStones[stone.nColour == CELL_WHITE ? 1 : 0];
-        painter.drawImage(QPointF(stone.x, stone.y + 1), image);
+        const QPointF middle = SharpBoard::Crossing(stone.nCol, stone.nRow, scale);
+        painter.drawImage((origin + middle - m_sharpMiddle).toPoint(), image);
     }
+    if (!m_moveFrame.isNull()) {
+        // On the edges of the stone's cell, as wide as the grid lines.
+        const QPointF middle =
+            SharpBoard::Crossing((m_moveFrame.left() - kGridLeft) / kCellPitch,
+                                 (m_moveFrame.top() + 1 - kGridTop) / kCellPitch, scale);
+        const int width = SharpBoard::LineWidth(scale);
+        const qreal half = kCellPitch * scale / 2;
+        const int left = qRound(middle.x() - half - width / 2.0);
+        const int top = qRound(middle.y() - half - width / 2.0);
+        const int right = qRound(middle.x() + half - width / 2.0) + width;
+        const int bottom = qRound(middle.y() + half - width / 2.0) + width;
+        const QRect frame =
+            QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(origin);
+        const QColor red(255, 0, 0);
+        painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), width), red);
+        painter.fillRect(QRect(frame.left(), frame.bottom() - width + 1, frame.width(), width),
+                         red);
+        painter.fillRect(QRect(frame.left(), frame.top(), width, frame.height()), red);
+        painter.fillRect(QRect(frame.right() - width + 1, frame.top(), width, frame.height()), red);
+    }
+    painter.restore();
 }
 
 void CDuvoView::DrawMarks(QPainter& painter) const {
-    std::vector<QRect> marks;
+    std::vector<QRectF> marks;
     if (!m_game.m_bPlaying && !m_game.m_bReplay) {
         if (const int winner = Winner()) {
             for (const MoveRecord& cell : CGame::FiveCells(winner)) {
-                marks.push_back(StoneRect(cell.nCol, cell.nRow, winner));
+                marks.push_back(StoneSquare(cell.nCol, cell.nRow, winner));
             }
         }
     }
     QPen pen(kMarkColour, 2);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(pen);
-    for (const QRect& mark : marks) {
-        painter.drawEllipse(QRectF(mark).adjusted(1, 1, -1, -1));
+    for (const QRectF& mark : marks) {
+        painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
     }
     // The refused stone and the one taken back with it: a cross where each
     // stood.
     pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     for (const QPoint& cell : m_flashed) {
-        const QRectF square =
-            QRectF(StoneRect(cell.x(), cell.y(), CELL_BLACK)).adjusted(3, 3, -3, -3);
+        const QRectF square = StoneSquare(cell.x(), cell.y(), CELL_BLACK).adjusted(3, 3, -3, -3);
         painter.drawEllipse(square);
         painter.drawLine(square.topLeft(), square.bottomRight());
         painter.drawLine(square.topRight(), square.bottomLeft());
@@ -340,7 +397,7 @@ void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
         // Narrowed, not made lower, so that the digits stay readable.
         const qreal squeeze = std::min<qreal>(
             1, kNumberFits[fit].width / painter.fontMetrics().horizontalAdvance(number));
-        const QRectF stone = StoneRect(move.nCol, move.nRow, colour);
+        const QRectF stone = StoneSquare(move.nCol, move.nRow, colour);
         painter.save();
         painter.translate(stone.center());
         painter.scale(squeeze, 1);
@@ -378,6 +435,7 @@ int CDuvoView::Winner() {
 void CDuvoView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    viewport()->update();
 }
 
 void CDuvoView::scrollContentsBy(int /*dx*/, int /*dy*/) {
@@ -386,11 +444,11 @@ void CDuvoView::scrollContentsBy(int /*dx*/, int /*dy*/) {
 
 void CDuvoView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        OnLButtonDown(event->modifiers(), event->position().toPoint());
+        OnLButtonDown(event->modifiers(), event->position());
     }
 }
 
-void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
+void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPointF point) {
     if (m_bWarRunning) {
         StopAiWar();
         return;
@@ -399,9 +457,9 @@ void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPoint point) {
     // above row 0 still belong to them; the margin and the space around a
     // centred board do not. The game ignores the click during a replay or
     // after the end, and on a stone or off the board.
-    const QPoint p = point - BoardOrigin();
-    const int nCol = p.x() < 0 ? -1 : (p.x() - kGridLeft) / kCellPitch;
-    const int nRow = p.y() < 0 ? -1 : (p.y() - kGridTop) / kCellPitch;
+    const QPointF p = PictureTransform().inverted().map(point);
+    const int nCol = p.x() < 0 ? -1 : static_cast<int>((p.x() - kGridLeft) / kCellPitch);
+    const int nRow = p.y() < 0 ? -1 : static_cast<int>((p.y() - kGridTop) / kCellPitch);
     if (!m_game.m_bPlaying && !m_game.m_bReplay && IsOnBoard(nCol, nRow)) {
         emit notice(tr(m_ruleBreak.isEmpty() ? kGameOverNotice : kLookOnlyNotice));
     }
@@ -670,8 +728,7 @@ void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
     } else {
         return;
     }
-    const QRect square = StoneRect(nCol, nRow, nColour);
-    m_drawnStones.push_back(DrawnStone{square.left(), square.top() - 1, nColour});
+    m_drawnStones.push_back(DrawnStone{nCol, nRow, nColour});
 }
 
 void CDuvoView::OnBoardReset() {
@@ -857,11 +914,17 @@ void CDuvoView::DrawHint(QPainter& painter) const {
         return;
     }
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kHintColour, 2));
     painter.setBrush(Qt::NoBrush);
-    const QPoint middle(StoneMiddleX(m_hint.x()), StoneMiddleY(m_hint.y()));
-    painter.drawEllipse(middle, kHintRadius, kHintRadius);
-    painter.drawPoint(middle);
+    if (IsPlain()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QPoint middle(StoneMiddleX(m_hint.x()), StoneMiddleY(m_hint.y()));
+        painter.drawEllipse(middle, kHintRadius, kHintRadius);
+        painter.drawPoint(middle);
+    } else {
+        const QPointF middle = StoneSquare(m_hint.x(), m_hint.y(), CELL_BLACK).center();
+        painter.drawEllipse(middle, kHintRadius, kHintRadius);
+        painter.drawPoint(middle);
+    }
     painter.restore();
 }

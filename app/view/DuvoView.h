@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QTimer>
+#include <QTransform>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,21 +22,21 @@ class QAction;
 class QPainter;
 
 // The board view: a scrolling window that shows the board picture, with the
-// stones drawn into it, in a 400 x 400 scrolling area (BoardGeometry.h),
-// centred when the window is larger, and turns left clicks into cells for
-// the game. The rules live in m_game; the view draws what the game tells
-// it. A placed stone is shown at once, before the game goes on, with a red
-// frame around it; the frame stays until the game next repaints or rebuilds
-// the picture.
+// stones drawn into it, and turns left clicks into cells for the game. The
+// rules live in m_game; the view draws what the game tells it. A placed
+// stone is shown at once, before the game goes on, with a red frame around
+// it; the frame stays until the game next repaints or rebuilds the picture.
 //
-// The board picture is the truth of what is shown; at a device pixel ratio
-// other than 1 the screen is composed again from the built-in pictures,
-// smoothly scaled, with the stones the picture holds (m_drawnStones).
+// The board picture is the truth of what is shown. In a window that has
+// room for no more than the 400 x 400 scrolling area (BoardGeometry.h) it
+// is shown as it is, scrolled; with more room it grows, square, by the
+// largest scale that fits (BoardScale), centred. PictureTransform maps the
+// picture's coordinates to the viewport's, for the paint and for the clicks
+// alike; every mark is drawn in the picture's coordinates under it. Grown,
+// or at a device pixel ratio other than 1, the board is composed again at
+// the screen's resolution (SharpBoard.h) with the stones the picture holds
+// (m_drawnStones).
 //
-// "A.I 3" thinks on m_ai3's thread: the game's pending reply and the hint
-// are searched there and come back through the event loop. A hint is kept
-// for the position it was asked in only; any stone, take-back, redraw or new
-// game forgets it (m_nPosition counts those changes).
 class CDuvoView : public QAbstractScrollArea, private CGameObserver {
     Q_OBJECT
 public:
@@ -47,8 +48,18 @@ public:
     const CDIB& GetBoardPicture() const { return m_dibBoard; }
     QPoint GetScrollPosition() const;
     void SetScrollSizes(QSize total, QSize page, QSize line);
-    // Where the board picture's top-left pixel is in the viewport.
+    // Where the board picture's top-left pixel is in the viewport, rounded.
     QPoint BoardOrigin() const;
+    // Viewport pixels to a pixel of the board picture: 1 while the window
+    // has no room for more; grown, a whole number of device pixels from a
+    // grid line to the next.
+    qreal BoardScale() const;
+    // The board picture's coordinates to the viewport's.
+    QTransform PictureTransform() const;
+    // The board picture's rect in the viewport.
+    QRectF BoardRect() const;
+    // The middle of crossing (c, r) in the viewport.
+    QPointF CrossingPoint(int nCol, int nRow) const;
 
     // After every new or opened document: scroll sizes, then the game the
     // document read, or a new game.
@@ -58,7 +69,7 @@ public:
     void RedrawStones();
     void DrawMoveFrame(int left, int top, int right, int bottom, CDrawContext* pDC);
     int PlaceStone(int nCol, int nRow, int nColour);
-    void OnLButtonDown(Qt::KeyboardModifiers flags, QPoint point);
+    void OnLButtonDown(Qt::KeyboardModifiers flags, QPointF point);
 
     void OnTakeBack();
     void OnRedo();
@@ -138,8 +149,8 @@ protected:
 
 private:
     struct DrawnStone {
-        int x;
-        int y;
+        int nCol;
+        int nRow;
         int nColour;
     };
 
@@ -169,6 +180,13 @@ private:
     QSize ContentSize() const;
     QSize PictureSize() const;
     int Margin() const;
+    // Whether the picture is shown pixel for pixel.
+    bool IsPlain() const;
+    // The viewport's device pixel of the picture's origin.
+    QPoint DeviceOrigin() const;
+    // The square a stone of the cell covers, in picture coordinates; grown,
+    // centred on the crossing.
+    QRectF StoneSquare(int nCol, int nRow, int nColour) const;
     void DrawSharpBoard(QPainter& painter, qreal ratio);
     void DrawMarks(QPainter& painter) const;
     void DrawMoveNumbers(QPainter& painter) const;
@@ -188,10 +206,13 @@ private:
     // The last stone's frame in picture coordinates; null when not shown.
     QRect m_moveFrame;
     std::vector<DrawnStone> m_drawnStones;
-    // The built-in pictures scaled to m_sharpRatio.
-    qreal m_sharpRatio = 0;
+    // The board at the screen's resolution, for m_sharpScale device pixels
+    // to a picture pixel; the stones' middles are m_sharpMiddle.
+    QImage m_wood;
+    qreal m_sharpScale = 0;
     QImage m_sharpBoard;
     QImage m_sharpStones[2];
+    QPointF m_sharpMiddle;
 
     // What this game is besides the rules: an A.I War, running or stopped,
     // or a record that can only be looked at.

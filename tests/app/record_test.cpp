@@ -29,7 +29,6 @@
 #include "app/DuvoApp.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
 #include "app/view/GameSetupDlg.h"
@@ -490,8 +489,7 @@ private slots:
         const int moves = Game().m_nMoves;
         QVERIFY(moves > 0);
         QSignalSpy notices(View(), &CDuvoView::notice);
-        View()->OnLButtonDown(Qt::NoModifier,
-                              View()->BoardOrigin() + QPoint(StoneMiddleX(18), StoneMiddleY(0)));
+        View()->OnLButtonDown(Qt::NoModifier, View()->CrossingPoint(18, 0));
         QCOMPARE(Game().m_nMoves, moves);
         QCOMPARE(notices.count(), 1);
         QVERIFY(Frame()->GetGameText().startsWith(QString("살펴보기 · ")));

@@ -14,10 +14,12 @@
 
 #include "StatusBarFit.h"
 #include "app/MainFrame.h"
+#include "app/QtDrawContext.h"
 #include "app/Resource.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
+#include "image/BoardArt.h"
 #include "image/Resources.h"
 #include "support/Process.h"
 #include "support/RecordingHooks.h"
@@ -67,6 +69,37 @@ std::vector<QPoint> Changed(const QImage& a, const QImage& b) {
     return changed;
 }
 
+// The runs of dark pixels along a row (or a column) of a picture, between
+// two of its pixels: the grid lines the wood shows them across.
+struct Run {
+    int first;
+    int width;
+};
+std::vector<Run> DarkRuns(const QImage& image, bool alongRow, int at, int from, int to) {
+    std::vector<Run> runs;
+    for (int i = from; i < to; ++i) {
+        const QColor c = alongRow ? image.pixelColor(i, at) : image.pixelColor(at, i);
+        if (c.lightness() >= 100) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().first + runs.back().width == i) {
+            ++runs.back().width;
+        } else {
+            runs.push_back({i, 1});
+        }
+    }
+    return runs;
+}
+
+// How far each run is from the next.
+std::vector<int> Spacings(const std::vector<Run>& runs) {
+    std::vector<int> spacings;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        spacings.push_back(runs[i].first - runs[i - 1].first);
+    }
+    return spacings;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(GameSettings)
@@ -87,20 +120,46 @@ private:
     }
     // A press and a release of the left button on the viewport. Sent by
     // hand because QTest takes the point (0, 0) for the widget's centre.
-    void Click(QPoint point) {
+    void Click(QPointF point) {
         QWidget* viewport = m_view->viewport();
-        const QPointF global = viewport->mapToGlobal(QPointF(point));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        const QPointF global = viewport->mapToGlobal(point);
+        QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(viewport, &release);
     }
-    // A click on a point of the board picture, wherever the view shows it.
-    void ClickPicture(QPoint point) { Click(m_view->BoardOrigin() + point); }
+    // A click on the middle of a pixel of the board picture, wherever and
+    // however large the view shows it.
+    void ClickPicture(QPoint point) {
+        Click(m_view->PictureTransform().map(QPointF(point) + QPointF(0.5, 0.5)));
+    }
     void ClickCell(int nCol, int nRow) { ClickPicture(PointOf(nCol, nRow)); }
     CGame& Game() { return m_view->GetGame(); }
+    // The grid lines the view shows, in device pixels of its grab: the
+    // columns' lines along a row between the first two rows of crossings,
+    // the rows' lines along a column likewise.
+    std::pair<std::vector<Run>, std::vector<Run>> ShownGrid(const QImage& shot) const {
+        const qreal ratio = m_view->viewport()->devicePixelRatioF();
+        const QTransform toShot = m_view->PictureTransform() * QTransform::fromScale(ratio, ratio);
+        const int last = kCellPitch * (BOARD_SIZE - 1);
+        const QPoint from = toShot.map(QPointF(kGridLineX0 - 4, kGridLineY0 - 4)).toPoint();
+        const QPoint to =
+            toShot.map(QPointF(kGridLineX0 + last + 5, kGridLineY0 + last + 5)).toPoint();
+        const QPoint between = toShot.map(QPointF(kGridLineX0 + 10, kGridLineY0 + 10)).toPoint();
+        return {DarkRuns(shot, true, between.y(), from.x(), to.x()),
+                DarkRuns(shot, false, between.x(), from.y(), to.y())};
+    }
+    // Views from one with no room to grow to a large one, tall or wide.
+    static void AddViewSizes() {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(420, 420), QSize(460, 470), QSize(700, 640),
+                                 QSize(1100, 900), QSize(640, 1000)}) {
+            QTest::newRow(qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())))
+                << size;
+        }
+    }
 
     std::unique_ptr<CRecordingHooks> m_hooks;
     std::unique_ptr<CDuvoDoc> m_doc;
@@ -159,10 +218,11 @@ private slots:
         m_view->verticalScrollBar()->setValue(scroll.y());
         QCOMPARE(m_view->GetScrollPosition(), scroll);
         if (scroll.isNull()) {
-            // Centred: as much room on the right as on the left.
-            const int right = m_view->viewport()->width() - m_view->BoardOrigin().x() -
-                              m_view->GetBoardPicture().GetWidth();
-            QVERIFY(std::abs(right - m_view->BoardOrigin().x()) <= 1);
+            const QRectF board = m_view->BoardRect();
+            const qreal right = m_view->viewport()->width() - board.right();
+            // Centred: as much room on the right as on the left, but for the
+            // device pixel the origin is put on.
+            QVERIFY(std::abs(right - board.left()) < 2);
         }
 
         ClickPicture(point);
@@ -509,7 +569,7 @@ private slots:
         view->OnInitialUpdate();
         QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 1번째 수"));
         view->GetGame().OnCellClicked(3, 3);
-        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(4, 4));
+        view->OnLButtonDown(Qt::NoModifier, view->CrossingPoint(4, 4));
         QCOMPARE(frame.GetGameText(), QString("검은돌 차례 · 3번째 수"));
         view->OnReplay();
         QCOMPARE(frame.GetGameText(), QString("다시보기 · 0 / 2수"));
@@ -555,7 +615,7 @@ private slots:
         view->OnInitialUpdate();
         CPaneWitness witness(frame);
         for (const QPoint& cell : clicks) {
-            view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(cell.x(), cell.y()));
+            view->OnLButtonDown(Qt::NoModifier, view->CrossingPoint(cell.x(), cell.y()));
         }
         QCOMPARE(witness.seen.size(), size_t(1));
         QCOMPARE(witness.seen[0][1], during);
@@ -585,7 +645,7 @@ private slots:
                 view->GetGame().OnCellClicked(i, 2);
             }
         }
-        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(9, 9));
+        view->OnLButtonDown(Qt::NoModifier, view->CrossingPoint(9, 9));
         QCOMPARE(frame.GetMessageText(), QString("끝난 게임입니다"));
         frame.Action(command)->trigger();
         QCOMPARE(frame.GetMessageText(), QString("준비완료"));
@@ -653,11 +713,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_view->FlashedCells().empty(), 3 * CDuvoView::kFlashMs);
     }
 
+    // In a window with room for a larger board: everything grown with it.
     void moveNumbersAndCoordinatesDrawn() {
         StartView({0, 1, 0}, QSize(480, 480));
+        QVERIFY(m_view->BoardScale() > 1);
         ClickCell(3, 3);
         ClickCell(4, 4);
-        const QPoint origin = m_view->BoardOrigin();
         auto count = [](const QImage& image, QRect area, auto test) {
             int n = 0;
             for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -667,12 +728,18 @@ private slots:
             }
             return n;
         };
+        // A rect of the board picture on the viewport's grab.
+        auto shown = [&](QRect picture) {
+            const qreal ratio = m_view->viewport()->devicePixelRatioF();
+            const QTransform toGrab =
+                m_view->PictureTransform() * QTransform::fromScale(ratio, ratio);
+            return toGrab.mapRect(QRectF(picture)).toAlignedRect();
+        };
         auto light = [](QColor c) { return c.lightness() > 200; };
         auto dark = [](QColor c) { return c.lightness() < 60; };
         // Inside the black stone, away from its highlight.
-        const QRect black(origin + QPoint(StoneMiddleX(3) - 4, StoneMiddleY(3) - 4), QSize(9, 9));
-        const QRect whiteStone(origin + QPoint(StoneMiddleX(4) - 3, StoneMiddleY(4) - 4),
-                               QSize(9, 9));
+        const QRect black = shown(QRect(StoneMiddleX(3) - 4, StoneMiddleY(3) - 3, 9, 9));
+        const QRect whiteStone = shown(QRect(StoneMiddleX(4) - 3, StoneMiddleY(4) - 3, 9, 9));
         const QImage plain = m_view->viewport()->grab().toImage();
         m_view->SetShowMoveNumbers(true);
         const QImage numbered = m_view->viewport()->grab().toImage();
@@ -680,16 +747,18 @@ private slots:
         QVERIFY(count(numbered, whiteStone, dark) > count(plain, whiteStone, dark) + 3);
 
         // Letters above column A and numbers left of row 1, in the band.
-        m_view->SetShowCoordinates(true);
-        const QPoint moved = m_view->BoardOrigin();
-        QCOMPARE(moved - origin, QPoint(0, 0));  // still centred in a large window
-        const QImage labelled = m_view->viewport()->grab().toImage();
         const int m = CDuvoView::kCoordinateMargin;
-        const QRect above(moved + QPoint(CellLeft(0), -m), QSize(kCellPitch, m));
-        const QRect left(moved + QPoint(-m, CellTop(0)), QSize(m, kCellPitch));
-        QVERIFY(count(labelled, above, dark) > 3);
-        QVERIFY(count(labelled, left, dark) > 3);
-        QCOMPARE(count(plain, above, dark), 0);
+        const QRect abovePicture(CellLeft(0), -m, kCellPitch, m);
+        const QRect leftPicture(-m, CellTop(0), m, kCellPitch);
+        const int darkAbove = count(plain, shown(abovePicture), dark);
+        m_view->SetShowCoordinates(true);
+        // Still centred in a large window.
+        const QRectF board = m_view->BoardRect();
+        QVERIFY(std::abs(m_view->viewport()->width() - board.right() - board.left()) < 2);
+        const QImage labelled = m_view->viewport()->grab().toImage();
+        QVERIFY(count(labelled, shown(abovePicture), dark) > 3);
+        QVERIFY(count(labelled, shown(leftPicture), dark) > 3);
+        QCOMPARE(darkAbove, 0);
     }
 
     void replayStepShowsTheStoneWithItsNumber() {
@@ -719,8 +788,7 @@ private slots:
 
     void moveNumbersStayOnTheirStones() {
         StartView({0, 1, 0}, QSize(480, 480));
-        const QRect board(m_view->BoardOrigin(), QSize(m_view->GetBoardPicture().GetWidth(),
-                                                       m_view->GetBoardPicture().GetHeight()));
+        const QRect board = m_view->BoardRect().toAlignedRect();
         auto shot = [&] {
             return m_view->viewport()->grab(board).toImage().convertToFormat(QImage::Format_RGB32);
         };
@@ -758,6 +826,125 @@ private slots:
         QVERIFY(StoneDrawn(m_view->GetBoardPicture(), 0, 0));
         QVERIFY(
             !StoneDrawn(m_view->GetBoardPicture(), Game().m_moves[1].nCol, Game().m_moves[1].nRow));
+    }
+
+    // CTest runs these at QT_SCALE_FACTOR 1.25, 1.5, 2 and 3 as well.
+    void gridLinesEvenAtEverySize_data() { AddViewSizes(); }
+    void gridLinesEvenAtEverySize() {
+        QFETCH(QSize, size);
+        StartView({0, 1, 0}, size);
+        const auto [columns, rows] = ShownGrid(m_view->viewport()->grab().toImage());
+        QCOMPARE(int(columns.size()), BOARD_SIZE);
+        QCOMPARE(int(rows.size()), BOARD_SIZE);
+        // One width for every line, that of a picture pixel, rounded.
+        const qreal scale = m_view->BoardScale() * m_view->viewport()->devicePixelRatioF();
+        for (const std::vector<Run>* lines : {&columns, &rows}) {
+            for (const Run& line : *lines) {
+                QCOMPARE(line.width, std::max(1, qRound(scale)));
+            }
+            const std::vector<int> spacings = Spacings(*lines);
+            const auto [fewest, most] = std::minmax_element(spacings.begin(), spacings.end());
+            // Grown, the scale makes the spacing whole.
+            QVERIFY(*most - *fewest <= (m_view->BoardScale() > 1 ? 0 : 1));
+            QVERIFY(std::abs(*fewest - kCellPitch * scale) < 1);
+        }
+    }
+
+    // The crossings are found where the grid's lines are drawn; a click near
+    // one, up to half a cell up and left of it or 0.4 of one down and right,
+    // puts a stone there.
+    void clicksLandOnCrossingsAtEverySize_data() { AddViewSizes(); }
+    void clicksLandOnCrossingsAtEverySize() {
+        QFETCH(QSize, size);
+        StartView({0, 1, 0}, size);
+        const auto [columns, rows] = ShownGrid(m_view->viewport()->grab().toImage());
+        QCOMPARE(int(columns.size()), BOARD_SIZE);
+        QCOMPARE(int(rows.size()), BOARD_SIZE);
+        const qreal ratio = m_view->viewport()->devicePixelRatioF();
+        const qreal cell = (columns.back().first - columns.front().first) / 18.0 / ratio;
+        const QPoint cells[] = {{0, 0}, {18, 18}, {9, 9}, {17, 2}, {2, 16}, {0, 18}};
+        const qreal offsets[] = {0, -0.5, 0.4, 0.4, -0.5, 0};
+        int moves = 0;
+        for (size_t i = 0; i < std::size(cells); ++i) {
+            const QPoint c = cells[i];
+            const QPointF crossing((columns[c.x()].first + columns[c.x()].width / 2.0) / ratio,
+                                   (rows[c.y()].first + rows[c.y()].width / 2.0) / ratio);
+            Click(crossing + QPointF(offsets[i], offsets[i]) * cell);
+            QCOMPARE(Game().m_nMoves, ++moves);
+            QCOMPARE(QPoint(Game().m_nCol, Game().m_nRow), c);
+        }
+    }
+
+    // The window with room for a larger board: it fills the view, square,
+    // and goes back to the picture's own size, scrolled, when the window
+    // does.
+    void boardGrowsWithTheWindow() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        frame.resize(1600, 1180);
+        QTRY_COMPARE(frame.size(), QSize(1600, 1180));
+        QApplication::processEvents();
+        // The wood's extent across the middle of the view, in its pixels.
+        const QImage shot = view->viewport()->grab().toImage();
+        const QColor base = shot.pixelColor(0, 0);
+        auto across = [&](bool alongRow) {
+            const int length = alongRow ? shot.width() : shot.height();
+            const int at = (alongRow ? shot.height() : shot.width()) / 2;
+            int first = -1;
+            int last = -1;
+            for (int i = 0; i < length; ++i) {
+                const QColor c = alongRow ? shot.pixelColor(i, at) : shot.pixelColor(at, i);
+                if (c != base) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            }
+            return (last - first + 1) / view->viewport()->devicePixelRatioF();
+        };
+        const qreal wide = across(true);
+        const qreal high = across(false);
+        QVERIFY2(wide >= 1000, qPrintable(QString::number(wide)));
+        QVERIFY(std::abs(wide - high) <= view->BoardScale() + 1);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+
+        frame.resize(CMainFrame::kInitialWidth, CMainFrame::kInitialHeight);
+        QTRY_COMPARE(view->BoardScale(), 1.0);
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // At the window's first size the view shows the board picture pixel for
+    // pixel, as it holds it.
+    void initialSizeShowsThePictureAsItIs() {
+        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0)) {
+            QSKIP("the picture's pixels are the screen's at a device pixel ratio of 1 only");
+        }
+        CDuvoDoc doc;
+        doc.m_settings.m_bSolo = 0;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        for (const QPoint cell : {QPoint(0, 0), QPoint(3, 3), QPoint(9, 9), QPoint(10, 9)}) {
+            view->OnLButtonDown(Qt::NoModifier, view->CrossingPoint(cell.x(), cell.y()));
+        }
+        QCOMPARE(view->GetGame().m_nMoves, 4);
+        view->RedrawStones();  // without the last stone's frame
+        QCOMPARE(view->BoardScale(), 1.0);
+        const CDIB& dib = view->GetBoardPicture();
+        const QImage picture =
+            ImageOfPicture(dib.GetBits(), dib.GetHeader()).convertToFormat(QImage::Format_RGB32);
+        const QImage shot =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect shown = QRect(view->BoardOrigin(), picture.size()) & shot.rect();
+        QVERIFY(shown.width() > 300 && shown.height() > 300);
+        QCOMPARE(Changed(shot.copy(shown), picture.copy(shown.translated(-view->BoardOrigin()))),
+                 std::vector<QPoint>{});
     }
 
     void ctrlZTakesBackCtrlYPutsBack() {

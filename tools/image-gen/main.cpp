@@ -126,7 +126,7 @@ const std::map<int, Entry> kFixedWood = {
     {102, {207, 159, 115}},
 };
 
-constexpr int kGridIndex = 1;
+constexpr int kGridIndex = kGridColourIndex;
 
 struct Palette {
     std::array<Entry, 256> e{};

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/MainFrame.h"
-#include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
 #include "image/File.h"
@@ -54,9 +53,7 @@ int main(int argc, char** argv) {
     view->OnInitialUpdate();
     for (const auto& cell : kPersonCells) {
         if (GetCell(cell[0], cell[1]) == CELL_EMPTY) {
-            view->OnLButtonDown(
-                Qt::NoModifier,
-                view->BoardOrigin() + QPoint(StoneMiddleX(cell[0]), StoneMiddleY(cell[1])));
+            view->OnLButtonDown(Qt::NoModifier, view->CrossingPoint(cell[0], cell[1]));
         }
     }
     QApplication::processEvents();
