@@ -19,6 +19,7 @@
 
 #include "app/KeyLockState.h"
 #include "app/Resource.h"
+#include "app/ToolBarIcons.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
 #include "platform/Platform.h"
@@ -288,7 +289,7 @@ void CMainFrame::createToolBars() {
             continue;
         }
         QAction* action = Action(id);
-        action->setIcon(QIcon(strip.copy(picture * kButtonWidth, 0, kButtonWidth, kButtonHeight)));
+        action->setIcon(ToolBarIcon(strip, picture, QSize(kButtonWidth, kButtonHeight)));
         ++picture;
         m_wndToolBar->addAction(action);
         if (SpecOf(id)->tip == nullptr) {

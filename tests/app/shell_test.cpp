@@ -375,6 +375,26 @@ private slots:
         QCOMPARE(frame.Action(ID_FILE_NEW)->shortcut(), QKeySequence("Ctrl+N"));
     }
 
+    // Each button has a picture drawn for screens scaled by 2 and 3; at 1
+    // it is the strip's own.
+    void toolBarPicturesForScaledScreens() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        const QImage strip = QPixmap(QStringLiteral(":/res/toolbar.xpm")).toImage();
+        const QSize size = frame.ToolBar()->iconSize();
+        int picture = 0;
+        for (const int id : {ID_FILE_NEW, ID_GAME_UNDO, ID_GAME_REPLAY}) {
+            const QIcon icon = frame.Action(id)->icon();
+            QCOMPARE(icon.pixmap(size, 1.0).toImage(),
+                     strip.copy(QRect(QPoint(picture++ * size.width(), 0), size)));
+            for (const int ratio : {2, 3}) {
+                QVERIFY(icon.availableSizes().contains(size * ratio));
+                const QPixmap sharp = icon.pixmap(size, ratio);
+                QCOMPARE(sharp.size(), size * ratio);
+            }
+        }
+    }
+
     void barsHideAndShowWithCheckMarks() {
         CDuvoDoc doc;
         CMainFrame frame(&doc);
