@@ -1,8 +1,10 @@
 #pragma once
 
 // Where things are in the board picture, in its pixels (logical pixels on
-// the screen). Crossing (c, r) owns the cell from (19c + 2, 19r + 1), 19
-// pixels wide and high: a click anywhere in it lands on that crossing.
+// the screen while the board is shown at its own size; a larger board maps
+// them through CDuvoView::PictureTransform). Crossing (c, r) owns the cell
+// from (19c + 2, 19r + 1), 19 pixels wide and high: a click anywhere in it
+// lands on that crossing.
 inline constexpr int kCellPitch = 19;
 inline constexpr int kGridLeft = 2;
 inline constexpr int kGridTop = 1;
