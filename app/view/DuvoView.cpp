@@ -419,12 +419,14 @@ void CDuvoView::DrawCoordinates(QPainter& painter) const {
     for (int i = 0; i < BOARD_SIZE; ++i) {
         const QString letter(QChar::fromLatin1(ColumnLetter(i)));
         const QString number = QString::number(i + 1);
-        painter.drawText(QRect(CellLeft(i), -m, kCellPitch, m), Qt::AlignCenter, letter);
-        painter.drawText(QRect(CellLeft(i), picture.height(), kCellPitch, m), Qt::AlignCenter,
+        // Grown, each label is centred on its line as drawn.
+        const QPointF cell =
+            IsPlain() ? QPointF(CellLeft(i), CellTop(i)) : StoneSquare(i, i, CELL_BLACK).topLeft();
+        painter.drawText(QRectF(cell.x(), -m, kCellPitch, m), Qt::AlignCenter, letter);
+        painter.drawText(QRectF(cell.x(), picture.height(), kCellPitch, m), Qt::AlignCenter,
                          letter);
-        painter.drawText(QRect(-m, CellTop(i), m, kCellPitch), Qt::AlignCenter, number);
-        painter.drawText(QRect(picture.width(), CellTop(i), m, kCellPitch), Qt::AlignCenter,
-                         number);
+        painter.drawText(QRectF(-m, cell.y(), m, kCellPitch), Qt::AlignCenter, number);
+        painter.drawText(QRectF(picture.width(), cell.y(), m, kCellPitch), Qt::AlignCenter, number);
     }
 }
 

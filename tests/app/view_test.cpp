@@ -713,10 +713,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_view->FlashedCells().empty(), 3 * CDuvoView::kFlashMs);
     }
 
-    // In a window with room for a larger board: everything grown with it.
+    // The board at its own size, and grown in a window with room for more:
+    // the numbers and labels with it.
+    void moveNumbersAndCoordinatesDrawn_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("grown");
+        QTest::newRow("own size") << QSize(420, 420) << false;
+        QTest::newRow("grown") << QSize(480, 480) << true;
+    }
     void moveNumbersAndCoordinatesDrawn() {
-        StartView({0, 1, 0}, QSize(480, 480));
-        QVERIFY(m_view->BoardScale() > 1);
+        QFETCH(QSize, size);
+        QFETCH(bool, grown);
+        StartView({0, 1, 0}, size);
+        QCOMPARE(m_view->BoardScale() > 1, grown);
         ClickCell(3, 3);
         ClickCell(4, 4);
         auto count = [](const QImage& image, QRect area, auto test) {
@@ -752,9 +761,11 @@ private slots:
         const QRect leftPicture(-m, CellTop(0), m, kCellPitch);
         const int darkAbove = count(plain, shown(abovePicture), dark);
         m_view->SetShowCoordinates(true);
-        // Still centred in a large window.
-        const QRectF board = m_view->BoardRect();
-        QVERIFY(std::abs(m_view->viewport()->width() - board.right() - board.left()) < 2);
+        if (grown) {
+            // Still centred.
+            const QRectF board = m_view->BoardRect();
+            QVERIFY(std::abs(m_view->viewport()->width() - board.right() - board.left()) < 2);
+        }
         const QImage labelled = m_view->viewport()->grab().toImage();
         QVERIFY(count(labelled, shown(abovePicture), dark) > 3);
         QVERIFY(count(labelled, shown(leftPicture), dark) > 3);
