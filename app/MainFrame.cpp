@@ -613,8 +613,8 @@ void CMainFrame::createMoveListPane() {
     connect(shown, &QAction::toggled, this, &CMainFrame::FitToMoveList);
     connect(shown, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QString::fromUtf8(kMoveListKey), on); });
-    // Closed by its own button, or floated off the window and back.
-    connect(m_pMoveList->toggleViewAction(), &QAction::toggled, shown, &QAction::setChecked);
+    connect(m_pMoveList, &CMoveListPane::closed, shown, [shown] { shown->setChecked(false); });
+    // Floated off the window and back.
     connect(m_pMoveList, &QDockWidget::topLevelChanged, this,
             [this](bool floating) { FitToMoveList(!floating && !m_pMoveList->isHidden()); });
 

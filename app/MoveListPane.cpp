@@ -1,6 +1,7 @@
 #include "app/MoveListPane.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,8 +61,10 @@ CMoveListPane::CMoveListPane(CDuvoView* pView, QAction* continueHere, QWidget* p
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 4);
-    m_pTable->horizontalHeader()->setSectionResizeMode(kNumberColumn,
-                                                       QHeaderView::ResizeToContents);
+    // Room for three digits whenever the rows are made, shown or not.
+    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->setColumnWidth(kNumberColumn,
+                             m_pTable->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_pTable->addAction(continueHere);
@@ -110,8 +113,9 @@ void CMoveListPane::Refresh() {
     // A replay's stones go by in the list too.
     const int shown = game.m_bReplay ? game.m_nReplayPos : m_pView->ShownMoves();
     if (shown > 0) {
-        m_pTable->setCurrentCell(shown - 1, kCellColumn);
-        m_pTable->scrollToItem(m_pTable->item(shown - 1, kCellColumn));
+        // The number's cell: the table never scrolls it out of sight.
+        m_pTable->setCurrentCell(shown - 1, kNumberColumn);
+        m_pTable->scrollToItem(m_pTable->item(shown - 1, kNumberColumn));
     } else {
         m_pTable->setCurrentCell(-1, -1);
         m_pTable->scrollToTop();
@@ -135,4 +139,11 @@ bool CMoveListPane::eventFilter(QObject* watched, QEvent* event) {
     }
     // ↑ and ↓ go from row to row as the table has them.
     return m_pView->OnBrowseKey(key->key());
+}
+
+void CMoveListPane::closeEvent(QCloseEvent* event) {
+    QDockWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
 }

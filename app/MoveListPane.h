@@ -20,8 +20,13 @@ public:
     // the board.
     static constexpr int kWidth = 120;
 
+signals:
+    // Closed by its own button; hiding it with the window is no closing.
+    void closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The rows as the game's history is, the shown position's selected.

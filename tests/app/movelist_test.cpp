@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -161,6 +162,9 @@ private slots:
         QVERIFY(frame.menuBar()->actions()[1]->menu()->actions().contains(toggle));
         const QSize size = frame.size();
         const QSize board = frame.GetActiveView()->size();
+        // The keys reach the board from the start.
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(QApplication::focusWidget(), frame.GetActiveView());
 
         toggle->trigger();
         QVERIFY(frame.MoveListPane()->isVisible());
@@ -168,6 +172,7 @@ private slots:
         QVERIFY(frame.size().width() > size.width());
         QCOMPARE(frame.size().height(), size.height());
         QTRY_COMPARE(frame.GetActiveView()->size(), board);
+        QCOMPARE(QApplication::focusWidget(), frame.GetActiveView());
         QVERIFY(QSettings().value("View/MoveList").toBool());
         {
             CDuvoDoc next;
@@ -182,15 +187,25 @@ private slots:
         QVERIFY(!toggle->isChecked());
         QCOMPARE(frame.size(), size);
         QVERIFY(!QSettings().value("View/MoveList").toBool());
+        // Closing the window hides the pane with it, and keeps it chosen.
+        toggle->trigger();
+        QVERIFY(frame.close());
+        QVERIFY(toggle->isChecked());
+        QVERIFY(QSettings().value("View/MoveList").toBool());
+        QSettings().remove("View/MoveList");
     }
 
     // The crossings as the coordinates around the board name them.
     void listShowsNumberAndCrossing() {
         Start();
         QCOMPARE(Table()->rowCount(), 0);
+        // Made while hidden, the rows show their numbers once shown.
+        m_frame->Action(ID_VIEW_MOVE_LIST)->setChecked(false);
         Play({{9, 9}, {0, 0}, {18, 18}, {8, 0}});
+        m_frame->Action(ID_VIEW_MOVE_LIST)->setChecked(true);
         QCOMPARE(Rows(), QStringList({"1 J10", "2 A1", "3 S19", "4 I1"}));
         QCOMPARE(Table()->currentRow(), 3);
+        QCOMPARE(Table()->horizontalScrollBar()->value(), 0);
         View()->OnTakeBack();
         QCOMPARE(Rows(), QStringList({"1 J10", "2 A1"}));
         View()->OnRedo();
