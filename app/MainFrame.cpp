@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <array>
 
 #include "app/KeyLockState.h"
+#include "app/MoveListPane.h"
 #include "app/Resource.h"
 #include "app/ToolBarIcons.h"
 #include "app/view/DuvoDoc.h"
@@ -59,6 +61,9 @@ constexpr CommandSpec kCommands[] = {
     {ID_GAME_REDO, QT_TRANSLATE_NOOP("CMainFrame", "다시 두기"),
      QT_TRANSLATE_NOOP("CMainFrame", "물린 수를 다시 둔다"), nullptr, false},
     {ID_GAME_REPLAY, QT_TRANSLATE_NOOP("CMainFrame", "다시보기"), nullptr, nullptr, false},
+    {ID_GAME_CONTINUE_HERE, QT_TRANSLATE_NOOP("CMainFrame", "여기서 계속"),
+     QT_TRANSLATE_NOOP("CMainFrame", "보고 있는 수 뒤의 수를 지우고 여기서 이어 둔다"), nullptr,
+     false},
     {ID_APP_EXIT, QT_TRANSLATE_NOOP("CMainFrame", "종료(&X)"),
      QT_TRANSLATE_NOOP("CMainFrame", "응용프로그램 종료; 문서 저장을 요구하는 프롬프트"),
      QT_TRANSLATE_NOOP("CMainFrame", "종료"), false},
@@ -73,6 +78,8 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "돌에 수순 번호 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_COORDINATES, QT_TRANSLATE_NOOP("CMainFrame", "좌표"),
      QT_TRANSLATE_NOOP("CMainFrame", "판 둘레에 좌표 보이기 또는 감추기"), nullptr, true},
+    {ID_VIEW_MOVE_LIST, QT_TRANSLATE_NOOP("CMainFrame", "수순 목록"),
+     QT_TRANSLATE_NOOP("CMainFrame", "판 옆에 둔 수의 목록 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
      QT_TRANSLATE_NOOP("CMainFrame", "A.I 3이 권하는 자리를 판에 표시"), nullptr, false},
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "Duvo 정보(&A)..."),
@@ -116,16 +123,16 @@ const Accelerator kAccelerators[] = {
 // ID_FILE_MRU_FILE1 stands for the recent files.
 struct MenuSpec {
     const char* title;
-    std::array<int, 9> items;  // 0 ends the list
+    std::array<int, 12> items;  // 0 ends the list
 };
 
 constexpr MenuSpec kMenus[] = {
     {QT_TRANSLATE_NOOP("CMainFrame", "파일(&F)"),
      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_GAME_UNDO, ID_GAME_REDO,
-      ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
+      ID_GAME_CONTINUE_HERE, ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_HINT}},
+      ID_VIEW_MOVE_LIST, ID_VIEW_HINT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -153,6 +160,8 @@ constexpr const char* kIndicatorTexts[] = {QT_TRANSLATE_NOOP("CMainFrame", "CAP"
                                            QT_TRANSLATE_NOOP("CMainFrame", "SCRL")};
 constexpr int kIndicatorPollMs = 250;
 
+constexpr const char* kMoveListKey = "View/MoveList";
+
 // Keeps a button from showing the tool tip Qt would derive from its text.
 class CNoToolTip final : public QObject {
 public:
@@ -175,6 +184,7 @@ CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
     createMenus();
     createToolBars();
     createStatusBar();
+    createMoveListPane();
     UpdateRecentFileMenu();
     OnUpdateFrameTitle();
 }
@@ -528,6 +538,8 @@ void CMainFrame::readSettings() {
         Action(option.id)->setChecked(
             settings.value(QString::fromUtf8(option.key), false).toBool());
     }
+    Action(ID_VIEW_MOVE_LIST)
+        ->setChecked(settings.value(QString::fromUtf8(kMoveListKey), false).toBool());
     settings.beginGroup(QStringLiteral("Recent File List"));
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
@@ -571,7 +583,8 @@ void CMainFrame::FitFrameToInitialSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != QSize(0, 0)) {
         m_bSized = true;
-        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth);
+        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth +
+               m_moveListGrowth);
     }
 }
 
@@ -587,6 +600,43 @@ void CMainFrame::FitToCoordinates(bool on) {
     const QSize growth = on ? QSize(margins, margins) : QSize(0, 0);
     resize(size() - m_coordinateGrowth + growth);
     m_coordinateGrowth = growth;
+}
+
+void CMainFrame::createMoveListPane() {
+    QAction* shown = Action(ID_VIEW_MOVE_LIST);
+    QAction* continueHere = Action(ID_GAME_CONTINUE_HERE);
+    m_pMoveList = new CMoveListPane(m_pView, continueHere, this);
+    m_pMoveList->setWindowTitle(shown->text());
+    addDockWidget(Qt::RightDockWidgetArea, m_pMoveList);
+    m_pMoveList->hide();
+    shown->setChecked(false);
+    connect(shown, &QAction::toggled, m_pMoveList, &QWidget::setVisible);
+    connect(shown, &QAction::toggled, this, &CMainFrame::FitToMoveList);
+    connect(shown, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(QString::fromUtf8(kMoveListKey), on); });
+    connect(m_pMoveList, &CMoveListPane::closed, shown, [shown] { shown->setChecked(false); });
+    // Floated off the window and back.
+    connect(m_pMoveList, &QDockWidget::topLevelChanged, this,
+            [this](bool floating) { FitToMoveList(!floating && !m_pMoveList->isHidden()); });
+
+    connect(continueHere, &QAction::triggered, m_pView, &CDuvoView::OnContinueHere);
+    const auto update = [this, continueHere] {
+        continueHere->setEnabled(m_pView->CanContinueHere());
+    };
+    connect(m_pView, &CDuvoView::statusChanged, this, update);
+    update();
+}
+
+void CMainFrame::FitToMoveList(bool on) {
+    // The pane takes its width beside the board: the window grows by it,
+    // as for the coordinates, and gives it back.
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const QSize growth = on ? QSize(CMoveListPane::kWidth + separator, 0) : QSize(0, 0);
+    resize(size() - m_moveListGrowth + growth);
+    m_moveListGrowth = growth;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 
 class CDuvoDoc;
 class CDuvoView;
+class CMoveListPane;
 class QAction;
 class QLabel;
 class QMenu;
@@ -30,6 +31,7 @@ public:
     CDuvoDoc* GetActiveDocument() const { return m_pDoc; }
     QAction* Action(int id) const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    CMoveListPane* MoveListPane() const { return m_pMoveList; }
 
     // The message pane: a prompt, or "준비완료" when idle (what the computer
     // is doing while it thinks).
@@ -81,6 +83,9 @@ private:
     bool SaveTo(QString path);
     void FitFrameToInitialSize();
     void FitToCoordinates(bool on);
+    // 보기 → 수순 목록 and 여기서 계속.
+    void createMoveListPane();
+    void FitToMoveList(bool on);
     void OnMenuShown();
     void OnMenuHidden();
     void OnBusyChanged();
@@ -108,6 +113,9 @@ private:
     bool m_bSized = false;
     // What the window grew by when the coordinates came on.
     QSize m_coordinateGrowth{0, 0};
+    CMoveListPane* m_pMoveList = nullptr;
+    // What the window grew by for the move list beside the board.
+    QSize m_moveListGrowth{0, 0};
 };
 
 // Registers the pictures of the window layer once.

@@ -566,6 +566,32 @@ void CGame::OnRedo() {
     ReplyIfComputerToMove();
 }
 
+void CGame::ContinueFrom(int nMoves) {
+    if (nMoves < 0 || nMoves >= m_nMoves) {
+        return;
+    }
+    CancelReply();
+    StopReplay();
+    const MoveRecord& next = m_moves[static_cast<size_t>(nMoves)];
+    const int side = GetCell(next.nCol, next.nRow);
+    while (m_nMoves > nMoves) {
+        RemoveLastMove();
+    }
+    if (m_moves.empty()) {
+        m_nFirstColour = side;
+    }
+    if (!m_settings.m_bSolo) {
+        m_nTurn = side;
+    }
+    m_nCol = m_moves.empty() ? 9 : m_moves.back().nCol;
+    m_nRow = m_moves.empty() ? 9 : m_moves.back().nRow;
+    // An earlier position has no five and an empty cell: the game is on.
+    m_bPlaying = 1;
+    m_redo.clear();
+    m_observer->OnRedrawStones();
+    ReplyIfComputerToMove();
+}
+
 void CGame::LoadGame(const std::vector<SgfMove>& setup, const std::vector<SgfMove>& moves,
                      int nTurn, bool bPlaying, int nSideToMove) {
     CancelReply();

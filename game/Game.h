@@ -156,7 +156,8 @@ struct GameResult {
 // and moves put back after a take-back. The current cell (m_nCol, m_nRow) is
 // (9, 9) before the first stone of every new game; the opening stone and
 // take-backs never move it, except that a computer that is to move after one
-// answers the last stone of the history. While m_bReplay is set,
+// answers the last stone of the history, and ContinueFrom moves it to the
+// last stone kept. While m_bReplay is set,
 // m_nReplayPos <= m_nMoves, the number of stones the replay shows.
 // The redo list holds what take-backs removed since the last stone was
 // placed, the latest take-back last.
@@ -208,6 +209,11 @@ public:
     // Puts back what the last take-back removed, as long as no stone has
     // been placed since; a computer that is then to move replies.
     void OnRedo();
+    // Drops the moves after the first nMoves of the history and goes on
+    // from the position they leave, the side that moved next there to move;
+    // as after a take-back, a computer that is then to move replies. What
+    // was dropped cannot be put back.
+    void ContinueFrom(int nMoves);
 
     // The computer's reply to the current cell, as after a person's click.
     void ComputerReplies();

@@ -328,6 +328,69 @@ TEST_F(GameTest, TakeBackRemovesTwoMovesAtMost) {
     }
 }
 
+// From an earlier position: the later moves go for good, the side that
+// moved next there is to move, and a game that had ended goes on.
+TEST_F(GameTest, ContinueFromAnEarlierPositionDropsTheLaterMoves) {
+    const Cell moves[] = {{3, 3}, {3, 5}, {4, 3}, {4, 5}, {5, 3}, {5, 5}, {6, 3}, {6, 5}, {7, 3}};
+    struct Case {
+        int kept, turn;
+    } cases[] = {{0, CELL_BLACK}, {3, CELL_WHITE}, {8, CELL_BLACK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        StartTwoPlayer();
+        for (Cell m : moves) {
+            game.OnCellClicked(m.c, m.r);
+        }
+        ASSERT_FALSE(game.m_bPlaying);
+        game.OnTakeBack();
+        game.OnRedo();  // a take-back's moves are on the redo list until now
+        game.ContinueFrom(c.kept);
+        EXPECT_EQ(game.m_nMoves, c.kept);
+        EXPECT_EQ(game.m_nTurn, c.turn);
+        EXPECT_TRUE(game.m_bPlaying);
+        EXPECT_EQ(GetCell(moves[c.kept].c, moves[c.kept].r), CELL_EMPTY);
+        ExpectHistoryMatchesBoard();
+        EXPECT_EQ(log.events.back(), "redraw");
+        game.OnRedo();
+        EXPECT_EQ(game.m_nMoves, c.kept);
+        EXPECT_TRUE(game.OnCellClicked(12, 12));
+        EXPECT_EQ(GetCell(12, 12), c.turn);
+    }
+    // The last position, or none, is no earlier position.
+    for (const int kept : {9, 10, -1}) {
+        game.ContinueFrom(kept);
+    }
+    EXPECT_EQ(game.m_nMoves, 9);
+}
+
+TEST_F(GameTest, AComputerLeftToMoveByContinueFromPlays) {
+    for (const int ai : {0, 2}) {
+        SCOPED_TRACE(ai);
+        game.NewGame(GameSettings{1, 1, ai});
+        game.OnCellClicked(9, 9);
+        if (ai == 2) {
+            ASSERT_TRUE(game.PlaceReply(log.lastTicket, 10, 10));
+        }
+        game.OnCellClicked(8, 8);
+        if (ai == 2) {
+            ASSERT_TRUE(game.PlaceReply(log.lastTicket, 7, 7));
+        }
+        ASSERT_EQ(game.m_nMoves, 4);
+        log.events.clear();
+        // After the person's first stone the computer is to move.
+        game.ContinueFrom(1);
+        if (ai == 2) {
+            EXPECT_EQ(log.events.back(), "white wanted " + std::to_string(log.lastTicket));
+            EXPECT_TRUE(game.PlaceReply(log.lastTicket, 11, 11));
+        }
+        ASSERT_EQ(game.m_nMoves, 2);
+        EXPECT_EQ(GetCell(game.m_moves[1].nCol, game.m_moves[1].nRow), CELL_WHITE);
+        EXPECT_EQ(GetCell(8, 8), CELL_EMPTY);
+        EXPECT_EQ(game.SideToMove(), CELL_BLACK);
+        ExpectHistoryMatchesBoard();
+    }
+}
+
 TEST_F(GameTest, AgainstTheComputerEveryClickGetsAReply) {
     for (int ai : {0, 1}) {
         SCOPED_TRACE(ai);

@@ -150,6 +150,28 @@
 %1.
 You can look at it and replay it, but not play on.</translation>
     </message>
+    <message>
+        <source>살펴보기 · %1 / %2수</source>
+        <translation>Viewing · %1 / %2</translation>
+    </message>
+    <message>
+        <source>지난 수를 보는 중입니다</source>
+        <translation>Viewing an earlier move</translation>
+    </message>
+    <message>
+        <source>지금 보는 수 뒤의 %1수를 지우고 여기서 이어 둡니다.
+계속하시겠습니까?</source>
+        <translation>The moves after the one shown (%1) will be removed and play goes on from here.
+Continue?</translation>
+    </message>
+    <message>
+        <source>여기서 계속</source>
+        <translation>Continue Here</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>CGameSetupDlg</name>
@@ -367,6 +389,22 @@ The original file is unchanged.</translation>
     <message>
         <source>게임이 저장되지 않았습니다. 저장하시겠습니까?</source>
         <translation>The game has not been saved. Save it?</translation>
+    </message>
+    <message>
+        <source>여기서 계속</source>
+        <translation>Continue Here</translation>
+    </message>
+    <message>
+        <source>보고 있는 수 뒤의 수를 지우고 여기서 이어 둔다</source>
+        <translation>Remove the moves after the one shown and play on from it</translation>
+    </message>
+    <message>
+        <source>수순 목록</source>
+        <translation>Move List</translation>
+    </message>
+    <message>
+        <source>판 옆에 둔 수의 목록 보이기 또는 감추기</source>
+        <translation>Show or hide the list of moves beside the board</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
@@ -45,6 +48,8 @@ constexpr const char* kWarStoppedStatus = QT_TRANSLATE_NOOP("CDuvoView", "A.I Wa
 constexpr const char* kDrawStatus = QT_TRANSLATE_NOOP("CDuvoView", "비겼습니다 · %1수");
 constexpr const char* kKeptResultStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2수");
 constexpr const char* kLookOnlyNotice = QT_TRANSLATE_NOOP("CDuvoView", "이어 둘 수 없는 기보");
+constexpr const char* kBrowseStatus = QT_TRANSLATE_NOOP("CDuvoView", "살펴보기 · %1 / %2수");
+constexpr const char* kBrowsingNotice = QT_TRANSLATE_NOOP("CDuvoView", "지난 수를 보는 중입니다");
 const QColor kMarkColour(220, 0, 0);
 
 QString ColourName(int nColour) {
@@ -55,6 +60,12 @@ QString ColourName(int nColour) {
 QRect StoneRect(int nCol, int nRow, int nColour) {
     const int left = nColour == CELL_WHITE ? kWhiteStoneLeft : kBlackStoneLeft;
     return QRect(kCellPitch * nCol + left, kCellPitch * nRow + 1, kStoneSize, kStoneSize - 1);
+}
+
+// The last stone's frame: one pixel wider than a cell on each side.
+QRect MoveFrameOf(int nCol, int nRow) {
+    return QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
+                 QPoint(CellLeft(nCol) + kCellPitch, CellTop(nRow) + kCellPitch - 1));
 }
 
 constexpr const char* kThinkingText = QT_TRANSLATE_NOOP("CDuvoView", "컴퓨터 생각 중...");
@@ -222,6 +233,7 @@ void CDuvoView::NewGame() {
     StopAiWar();
     m_game.m_settings = CurrentSettings();
     m_game.NewGame();
+    emit shownMovesChanged(ShownMoves());
     emit statusChanged();
 }
 
@@ -351,7 +363,7 @@ void CDuvoView::DrawSharpBoard(QPainter& painter, qreal ratio) {
 
 void CDuvoView::DrawMarks(QPainter& painter) const {
     std::vector<QRectF> marks;
-    if (!m_game.m_bPlaying && !m_game.m_bReplay) {
+    if (!m_game.m_bPlaying && !m_game.m_bReplay && !IsBrowsing()) {
         if (const int winner = Winner()) {
             for (const MoveRecord& cell : CGame::FiveCells(winner)) {
                 marks.push_back(StoneSquare(cell.nCol, cell.nRow, winner));
@@ -378,7 +390,7 @@ void CDuvoView::DrawMarks(QPainter& painter) const {
 
 void CDuvoView::DrawMoveNumbers(QPainter& painter) const {
     const std::vector<MoveRecord>& moves = m_game.GetMoves();
-    const size_t shown = m_game.m_bReplay ? static_cast<size_t>(m_game.m_nReplayPos) : moves.size();
+    const size_t shown = static_cast<size_t>(m_game.m_bReplay ? m_game.m_nReplayPos : ShownMoves());
     QFont fonts[std::size(kNumberFits)];
     for (size_t k = 0; k < std::size(kNumberFits); ++k) {
         fonts[k] = painter.font();
@@ -462,6 +474,12 @@ void CDuvoView::OnLButtonDown(Qt::KeyboardModifiers /*flags*/, QPointF point) {
     const QPointF p = PictureTransform().inverted().map(point);
     const int nCol = p.x() < 0 ? -1 : static_cast<int>((p.x() - kGridLeft) / kCellPitch);
     const int nRow = p.y() < 0 ? -1 : static_cast<int>((p.y() - kGridTop) / kCellPitch);
+    if (IsBrowsing()) {
+        if (IsOnBoard(nCol, nRow)) {
+            emit notice(tr(kBrowsingNotice));
+        }
+        return;
+    }
     if (!m_game.m_bPlaying && !m_game.m_bReplay && IsOnBoard(nCol, nRow)) {
         emit notice(tr(m_ruleBreak.isEmpty() ? kGameOverNotice : kLookOnlyNotice));
     }
@@ -534,6 +552,7 @@ void CDuvoView::StartAiWar(int nOpenCol, int nOpenRow) {
     emit titleChanged();
     m_bAiWar = true;
     m_game.BeginComputerGame(nOpenCol, nOpenRow);
+    emit shownMovesChanged(ShownMoves());
     viewport()->update();
     m_bWarRunning = true;
     m_warTimer.start();
@@ -614,6 +633,9 @@ QString CDuvoView::GetStatusText() const {
     if (m_game.m_bReplay) {
         return tr(kReplayStatus).arg(m_game.m_nReplayPos).arg(moves);
     }
+    if (IsBrowsing()) {
+        return tr(kBrowseStatus).arg(ShownMoves()).arg(moves);
+    }
     if (!m_ruleBreak.isEmpty()) {
         return tr(kLookStatus).arg(moves);
     }
@@ -659,7 +681,8 @@ QStringList CDuvoView::StatusTextSamples() const {
     // fill the board.
     if (!m_ruleBreak.isEmpty()) {
         const int moves = m_game.m_nMoves;
-        return {tr(kLookStatus).arg(moves), tr(kReplayStatus).arg(moves).arg(moves)};
+        return {tr(kLookStatus).arg(moves), tr(kReplayStatus).arg(moves).arg(moves),
+                tr(kBrowseStatus).arg(moves).arg(moves)};
     }
     // An A.I War's line is the longest: only its game needs room for it.
     std::vector<const char*> withColour = {kTurnStatus, kWonStatus};
@@ -677,7 +700,8 @@ QStringList CDuvoView::StatusTextSamples() const {
     for (const char* format : withCount) {
         samples << tr(format).arg(BOARD_CELLS);
     }
-    samples << tr(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
+    samples << tr(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS)
+            << tr(kBrowseStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
     if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
         samples << tr(kKeptResultStatus).arg(CoreText(ResultText(kept))).arg(BOARD_CELLS);
     }
@@ -748,6 +772,8 @@ void CDuvoView::OnBoardReset() {
     m_source = SgfRecord{};
     m_savedMoves.clear();
     m_flashed.clear();
+    m_nShown = -1;
+    m_lastFrame = QRect();
     emit notice(QString());
 }
 
@@ -757,10 +783,16 @@ void CDuvoView::OnOpeningStone(int nCol, int nRow) {
 
 void CDuvoView::OnStonePlaced(int nCol, int nRow, int nColour) {
     ForgetHint();
-    DrawStone(nCol, nRow, nColour);
-    // Around the stone's square: one pixel wider than a cell on each side.
-    m_moveFrame = QRect(QPoint(CellLeft(nCol), CellTop(nRow) - 1),
-                        QPoint(CellLeft(nCol) + kCellPitch, CellTop(nRow) + kCellPitch - 1));
+    if (IsBrowsing()) {
+        // The picture holds an earlier position; the new stone is on the
+        // board already.
+        m_nShown = -1;
+        RedrawStones();
+    } else {
+        DrawStone(nCol, nRow, nColour);
+    }
+    m_moveFrame = MoveFrameOf(nCol, nRow);
+    emit shownMovesChanged(ShownMoves());
     emit statusChanged();
     // Painted now, not when the event loop next runs: the stone must be on
     // the screen before the computer starts thinking about its reply.
@@ -791,6 +823,7 @@ void CDuvoView::OnMessage(GameMessage message, const char* text) {
 void CDuvoView::OnRedrawStones() {
     ForgetHint();
     RedrawStones();
+    FollowTheGame();
     emit statusChanged();
 }
 
@@ -802,6 +835,9 @@ void CDuvoView::OnInvalidate() {
 
 void CDuvoView::OnReplayStarted() {
     ForgetHint();
+    if (IsBrowsing()) {
+        FollowTheGame();
+    }
     m_nTimerID = startTimer(kReplayPeriodMs, Qt::PreciseTimer);
     LoadBoardPicture();
     // The stones outside the history are there from the first step on.
@@ -856,6 +892,10 @@ void CDuvoView::OnReplyCancelled() {
 void CDuvoView::OnHint() {
     if (m_game.m_bReplay || !m_game.m_bPlaying) {
         emit notice(tr(kNoHint));
+        return;
+    }
+    if (IsBrowsing()) {
+        emit notice(tr(kBrowsingNotice));
         return;
     }
     if (m_game.IsReplyPending() || !BusyText().isEmpty()) {
@@ -929,4 +969,148 @@ void CDuvoView::DrawHint(QPainter& painter) const {
         painter.drawPoint(middle);
     }
     painter.restore();
+}
+
+// Browsing: an earlier position on the board, and play going on from it.
+
+int CDuvoView::ShownMoves() const {
+    return IsBrowsing() ? m_nShown : m_game.GetMoveCount();
+}
+
+bool CDuvoView::CanBrowse() const {
+    return !m_game.m_bReplay && !m_bWarRunning;
+}
+
+void CDuvoView::ShowMoves(int nMoves) {
+    const int total = m_game.GetMoveCount();
+    const int shown = std::clamp(nMoves, 0, total);
+    if (!CanBrowse() || shown == ShownMoves()) {
+        return;
+    }
+    if (!IsBrowsing()) {
+        // The hint is for the last position only.
+        ForgetHint();
+        m_lastFrame = m_moveFrame;
+    }
+    m_nShown = shown == total ? -1 : shown;
+    DrawShownPosition();
+    emit notice(QString());
+    emit shownMovesChanged(shown);
+    emit statusChanged();
+}
+
+void CDuvoView::DrawShownPosition() {
+    if (!IsBrowsing()) {
+        RedrawStones();
+        m_moveFrame = m_lastFrame;
+        return;
+    }
+    // Drawn in the order RedrawStones draws, so that the last position
+    // looks the same either way.
+    std::vector<int> cells(BOARD_CELLS, CELL_EMPTY);
+    for (const MoveRecord& stone : m_game.GetOpeningStones()) {
+        cells[stone.nRow * BOARD_SIZE + stone.nCol] = GetCell(stone.nCol, stone.nRow);
+    }
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    for (int i = 0; i < m_nShown; ++i) {
+        const MoveRecord& move = moves[static_cast<size_t>(i)];
+        cells[move.nRow * BOARD_SIZE + move.nCol] = GetCell(move.nCol, move.nRow);
+    }
+    LoadBoardPicture();
+    for (int r = 0; r < BOARD_SIZE; ++r) {
+        for (int k = 0; k < BOARD_SIZE; ++k) {
+            DrawStone(k, r, cells[r * BOARD_SIZE + k]);
+        }
+    }
+    m_moveFrame = m_nShown > 0 ? MoveFrameOf(moves[static_cast<size_t>(m_nShown - 1)].nCol,
+                                             moves[static_cast<size_t>(m_nShown - 1)].nRow)
+                               : QRect();
+    viewport()->update();
+}
+
+void CDuvoView::FollowTheGame() {
+    m_nShown = -1;
+    emit shownMovesChanged(ShownMoves());
+}
+
+std::vector<SgfMove> CDuvoView::ShownPositionMoves() const {
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    std::vector<SgfMove> shown;
+    for (int i = 0; i < ShownMoves(); ++i) {
+        const MoveRecord& move = moves[static_cast<size_t>(i)];
+        shown.push_back(SgfMove{GetCell(move.nCol, move.nRow), move.nCol, move.nRow});
+    }
+    return shown;
+}
+
+int CDuvoView::ShownSideToMove() const {
+    if (!IsBrowsing()) {
+        return m_game.SideToMove();
+    }
+    // The side that moved next in the game.
+    const MoveRecord& next = m_game.GetMoves()[static_cast<size_t>(m_nShown)];
+    return GetCell(next.nCol, next.nRow);
+}
+
+bool CDuvoView::OnBrowseKey(int key) {
+    if (!CanBrowse() || m_game.GetMoveCount() == 0) {
+        return false;
+    }
+    switch (key) {
+        case Qt::Key_Left:
+            ShowMoves(ShownMoves() - 1);
+            return true;
+        case Qt::Key_Right:
+            ShowMoves(ShownMoves() + 1);
+            return true;
+        case Qt::Key_Home:
+            ShowMoves(0);
+            return true;
+        case Qt::Key_End:
+            ShowMoves(m_game.GetMoveCount());
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CDuvoView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier || !OnBrowseKey(event->key())) {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+bool CDuvoView::CanContinueHere() const {
+    return IsBrowsing() && CanBrowse() && m_ruleBreak.isEmpty();
+}
+
+void CDuvoView::OnContinueHere() {
+    if (!m_ruleBreak.isEmpty()) {
+        emit notice(tr(kLookOnlyNotice));
+        return;
+    }
+    if (!CanContinueHere()) {
+        return;
+    }
+    const int shown = ShownMoves();
+    const int dropped = m_game.GetMoveCount() - shown;
+    QMessageBox box(this);
+    box.setWindowTitle(QString::fromUtf8(kAppTitle));
+    box.setText(
+        tr("지금 보는 수 뒤의 %1수를 지우고 여기서 이어 둡니다.\n계속하시겠습니까?").arg(dropped));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yes = box.addButton(tr("여기서 계속"), QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(tr("취소"), QMessageBox::RejectRole);
+    // Dropping moves is not undone: the safe answer is the default.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    // Asked again: the box ran the event loop.
+    if (box.clickedButton() != yes || !CanContinueHere() || ShownMoves() != shown) {
+        return;
+    }
+    emit notice(QString());
+    m_game.ContinueFrom(shown);
+    emit statusChanged();
 }

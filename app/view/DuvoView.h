@@ -128,6 +128,31 @@ public:
     // The ring around the hinted crossing.
     static constexpr QColor kHintColour{0, 160, 255};
 
+    // Browsing: the board may show an earlier position of the game, the
+    // first ShownMoves() moves of the history with the last one's frame;
+    // play goes on only from the last position. Any change of the history
+    // shows the last position again.
+    int ShownMoves() const;
+    bool IsBrowsing() const { return m_nShown >= 0; }
+    // Not during a replay or a running A.I War.
+    bool CanBrowse() const;
+    // Shows the position after the first nMoves moves, cut to the history;
+    // the whole history is the last position.
+    void ShowMoves(int nMoves);
+    // ← and → a move back and on, Home the start, End the last position;
+    // false for another key, or when there is nothing to browse.
+    bool OnBrowseKey(int key);
+    // The moves of the shown position with their colours, oldest first;
+    // the stones outside the history are the game's opening stones.
+    std::vector<SgfMove> ShownPositionMoves() const;
+    // The side to move in the shown position.
+    int ShownSideToMove() const;
+    // 여기서 계속: after the player agrees, drops the moves after the shown
+    // position and the game goes on from it.
+    void OnContinueHere();
+    // Whether 여기서 계속 has an earlier position to go on from.
+    bool CanContinueHere() const;
+
 signals:
     void replayStateChanged();
     void aiWarStateChanged();
@@ -139,10 +164,14 @@ signals:
     void notice(const QString& text);
     // The document has left its file.
     void titleChanged();
+    // The shown position may have changed: a browse step, or a change of
+    // the history while the last position is shown.
+    void shownMovesChanged(int nShown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void timerEvent(QTimerEvent* event) override;
@@ -170,6 +199,9 @@ private:
     void PlaceDeferredReply();
     void ForgetHint();
     void DrawHint(QPainter& painter) const;
+    void DrawShownPosition();
+    // The history has changed: the last position is shown.
+    void FollowTheGame();
 
     GameSettings CurrentSettings() const;
     void LoadRecordedGame(const RecordedGame& recorded);
@@ -246,4 +278,9 @@ private:
     std::optional<DeferredReply> m_deferredReply;
     // The game's message whose box is open.
     std::optional<GameMessage> m_shownMessage;
+    // The moves of the history on the board while an earlier position is
+    // shown; -1 for all of them, however the game grows.
+    int m_nShown = -1;
+    // The last position's frame, shown again on the way back to it.
+    QRect m_lastFrame;
 };
