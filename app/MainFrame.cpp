@@ -72,6 +72,9 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "돌에 수순 번호 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_COORDINATES, QT_TRANSLATE_NOOP("CMainFrame", "좌표"),
      QT_TRANSLATE_NOOP("CMainFrame", "판 둘레에 좌표 보이기 또는 감추기"), nullptr, true},
+    {ID_VIEW_FORBIDDEN, QT_TRANSLATE_NOOP("CMainFrame", "금수 표시"),
+     QT_TRANSLATE_NOOP("CMainFrame", "렌주룰에서 검은돌이 둘 수 없는 자리를 판에 표시"), nullptr,
+     true},
     {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
      QT_TRANSLATE_NOOP("CMainFrame", "A.I 3이 권하는 자리를 판에 표시"), nullptr, false},
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "Duvo 정보(&A)..."),
@@ -124,7 +127,7 @@ constexpr MenuSpec kMenus[] = {
       ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_HINT}},
+      ID_VIEW_FORBIDDEN, ID_VIEW_HINT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -139,6 +142,7 @@ struct ViewOption {
 const ViewOption kViewOptions[] = {
     {ID_VIEW_MOVE_NUMBERS, "View/MoveNumbers", &CDuvoView::SetShowMoveNumbers},
     {ID_VIEW_COORDINATES, "View/Coordinates", &CDuvoView::SetShowCoordinates},
+    {ID_VIEW_FORBIDDEN, "View/ForbiddenMarks", &CDuvoView::SetShowForbidden},
 };
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by

@@ -14,6 +14,7 @@
 #include "app/QtDrawContext.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
+#include "app/view/RuleNames.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
 #include "platform/Platform.h"
@@ -42,7 +43,11 @@ constexpr const char* kWarStoppedStatus = QT_TRANSLATE_NOOP("CDuvoView", "A.I Wa
 constexpr const char* kDrawStatus = QT_TRANSLATE_NOOP("CDuvoView", "비겼습니다 · %1수");
 constexpr const char* kKeptResultStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2수");
 constexpr const char* kLookOnlyNotice = QT_TRANSLATE_NOOP("CDuvoView", "이어 둘 수 없는 기보");
+// The rule's short name before the game pane's text.
+constexpr const char* kRuleStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2");
 const QColor kMarkColour(220, 0, 0);
+// Half the width of the cross on a forbidden crossing.
+constexpr qreal kForbiddenArm = 3.5;
 
 QString ColourName(int nColour) {
     return CoreText(StoneColourName(nColour));
@@ -190,6 +195,7 @@ GameSettings CDuvoView::CurrentSettings() const {
 void CDuvoView::NewGame() {
     StopAiWar();
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(RuleOfSettings(m_game.m_settings));
     m_game.NewGame();
     emit statusChanged();
 }
@@ -201,6 +207,13 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     if (!recorded.bHasSettings && settings.m_bSolo) {
         settings.m_bBlack = recorded.nSideToMove == CELL_BLACK;
     }
+    // The game goes on under the record's rule, against A.I 3 where the
+    // computer player would not know it.
+    settings.m_rule = recorded.rule;
+    if (RuleOfSettings(settings) != recorded.rule) {
+        settings.m_nAi = static_cast<int>(std::size(kComputerPlayers)) - 1;
+    }
+    m_game.SetRule(recorded.rule);
     if (m_pDoc) {
         m_pDoc->m_settings = settings;
     }
@@ -266,6 +279,7 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
         DrawMoveNumbers(painter);
     }
     DrawMarks(painter);
+    DrawForbiddenMarks(painter);
     if (m_bCoordinates) {
         DrawCoordinates(painter);
     }
@@ -295,8 +309,8 @@ void CDuvoView::DrawMarks(QPainter& painter) const {
     std::vector<QRect> marks;
     if (!m_game.m_bPlaying && !m_game.m_bReplay) {
         if (const int winner = Winner()) {
-            for (const MoveRecord& cell : CGame::FiveCells(winner)) {
-                marks.push_back(StoneRect(cell.nCol, cell.nRow, winner));
+            for (const auto& [col, row] : WinningLine(m_game.GetRule(), winner)) {
+                marks.push_back(StoneRect(col, row, winner));
             }
         }
     }
@@ -371,8 +385,48 @@ void CDuvoView::DrawCoordinates(QPainter& painter) const {
     }
 }
 
-int CDuvoView::Winner() {
-    return CGame::HasFive(CELL_BLACK) ? CELL_BLACK : CGame::HasFive(CELL_WHITE) ? CELL_WHITE : 0;
+int CDuvoView::Winner() const {
+    const GameRule rule = m_game.GetRule();
+    return HasWin(rule, CELL_BLACK) ? CELL_BLACK : HasWin(rule, CELL_WHITE) ? CELL_WHITE : 0;
+}
+
+void CDuvoView::SetShowForbidden(bool bShow) {
+    m_bForbidden = bShow;
+    viewport()->update();
+}
+
+std::vector<QPoint> CDuvoView::ForbiddenMarks() const {
+    // While the game goes on on the board as it stands: a replay's picture
+    // shows fewer stones than the board holds.
+    if (!m_bForbidden || !m_game.m_bPlaying || m_game.m_bReplay) {
+        return {};
+    }
+    std::vector<QPoint> cells;
+    for (int r = 0; r < BOARD_SIZE; ++r) {
+        for (int c = 0; c < BOARD_SIZE; ++c) {
+            if (ForbiddenStone(m_game.GetRule(), c, r, CELL_BLACK) != RenjuForbidden::none) {
+                cells.emplace_back(c, r);
+            }
+        }
+    }
+    return cells;
+}
+
+void CDuvoView::DrawForbiddenMarks(QPainter& painter) const {
+    const std::vector<QPoint> cells = ForbiddenMarks();
+    if (cells.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(kMarkColour, 2, Qt::SolidLine, Qt::RoundCap));
+    for (const QPoint& cell : cells) {
+        const QPointF middle(StoneMiddleX(cell.x()), StoneMiddleY(cell.y()));
+        const QPointF a(kForbiddenArm, kForbiddenArm);
+        const QPointF b(kForbiddenArm, -kForbiddenArm);
+        painter.drawLine(middle - a, middle + a);
+        painter.drawLine(middle - b, middle + b);
+    }
+    painter.restore();
 }
 
 void CDuvoView::resizeEvent(QResizeEvent* event) {
@@ -453,6 +507,7 @@ void CDuvoView::OnAiWar() {
         return;
     }
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(GameRule::Duvo);
     m_game.NewGame();
     const auto [col, row] = CGame::RandomOpening();
     StartAiWar(col, row);
@@ -461,6 +516,7 @@ void CDuvoView::OnAiWar() {
 void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
     StopAiWar();
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(GameRule::Duvo);
     m_game.NewGame();
     StartAiWar(nOpenCol, nOpenRow);
 }
@@ -549,6 +605,15 @@ bool CDuvoView::IsModified() const {
 }
 
 QString CDuvoView::GetStatusText() const {
+    return WithRule(GameStatusText());
+}
+
+QString CDuvoView::WithRule(const QString& text) const {
+    const QString rule = RuleShortName(m_game.GetRule());
+    return rule.isEmpty() ? text : tr(kRuleStatus).arg(rule, text);
+}
+
+QString CDuvoView::GameStatusText() const {
     const int moves = m_game.m_nMoves;
     const std::vector<MoveRecord>& history = m_game.GetMoves();
     if (m_game.m_bReplay) {
@@ -599,7 +664,8 @@ QStringList CDuvoView::StatusTextSamples() const {
     // fill the board.
     if (!m_ruleBreak.isEmpty()) {
         const int moves = m_game.m_nMoves;
-        return {tr(kLookStatus).arg(moves), tr(kReplayStatus).arg(moves).arg(moves)};
+        return {WithRule(tr(kLookStatus).arg(moves)),
+                WithRule(tr(kReplayStatus).arg(moves).arg(moves))};
     }
     // An A.I War's line is the longest: only its game needs room for it.
     std::vector<const char*> withColour = {kTurnStatus, kWonStatus};
@@ -620,6 +686,9 @@ QStringList CDuvoView::StatusTextSamples() const {
     samples << tr(kReplayStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
     if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
         samples << tr(kKeptResultStatus).arg(CoreText(ResultText(kept))).arg(BOARD_CELLS);
+    }
+    for (QString& sample : samples) {
+        sample = WithRule(sample);
     }
     return samples;
 }
