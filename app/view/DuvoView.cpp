@@ -609,7 +609,9 @@ QString CDuvoView::GetStatusText() const {
 }
 
 QString CDuvoView::WithRule(const QString& text) const {
-    const QString rule = RuleShortName(m_game.GetRule());
+    // A record that is only looked at is played under no rule; its message
+    // named the rule it breaks, and the pane keeps its room for notices.
+    const QString rule = m_ruleBreak.isEmpty() ? RuleShortName(m_game.GetRule()) : QString();
     return rule.isEmpty() ? text : tr(kRuleStatus).arg(rule, text);
 }
 

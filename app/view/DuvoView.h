@@ -86,7 +86,8 @@ public:
     void SetSaved() { m_savedMoves = m_game.GetMoves(); }
 
     // The status pane: whose turn and the move number, or the result, after
-    // the rule's short name when the game is not under this game's own.
+    // the rule's short name when the game is played under another rule than
+    // this game's own.
     QString GetStatusText() const;
     // The longest text of every kind the status pane may show in this game.
     QStringList StatusTextSamples() const;
