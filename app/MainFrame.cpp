@@ -363,6 +363,7 @@ void CMainFrame::UpdateGamePane() {
         m_pGamePane->setMinimumWidth(0);
         m_pGamePane->setText(widest);
         m_pGamePane->setMinimumWidth(m_pGamePane->sizeHint().width());
+        FitToRuleName(metrics.horizontalAdvance(m_pView->RulePrefix()));
     }
     m_pGamePane->setText(m_pView->GetStatusText());
 }
@@ -574,7 +575,8 @@ void CMainFrame::FitFrameToInitialSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != QSize(0, 0)) {
         m_bSized = true;
-        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth);
+        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth +
+               QSize(m_nRuleGrowth, 0));
     }
 }
 
@@ -590,6 +592,17 @@ void CMainFrame::FitToCoordinates(bool on) {
     const QSize growth = on ? QSize(margins, margins) : QSize(0, 0);
     resize(size() - m_coordinateGrowth + growth);
     m_coordinateGrowth = growth;
+}
+
+void CMainFrame::FitToRuleName(int width) {
+    // The name of a rule other than this game's own widens the game pane,
+    // which the message pane would pay for: the window grows by it, as for
+    // the coordinates, and gives it back for a game of this game's rule.
+    if (width == m_nRuleGrowth || isMaximized() || isFullScreen()) {
+        return;
+    }
+    resize(size() + QSize(width - m_nRuleGrowth, 0));
+    m_nRuleGrowth = width;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

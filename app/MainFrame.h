@@ -81,6 +81,7 @@ private:
     bool SaveTo(QString path);
     void FitFrameToInitialSize();
     void FitToCoordinates(bool on);
+    void FitToRuleName(int width);
     void OnMenuShown();
     void OnMenuHidden();
     void OnBusyChanged();
@@ -108,6 +109,8 @@ private:
     bool m_bSized = false;
     // What the window grew by when the coordinates came on.
     QSize m_coordinateGrowth{0, 0};
+    // What it grew by for the rule's name in the game pane.
+    int m_nRuleGrowth = 0;
 };
 
 // Registers the pictures of the window layer once.

@@ -151,8 +151,8 @@
 You can look at it and replay it, but not play on.</translation>
     </message>
     <message>
-        <source>%1 · %2</source>
-        <translation>%1 · %2</translation>
+        <source>%1 · </source>
+        <translation>%1 · </translation>
     </message>
 </context>
 <context>
@@ -451,7 +451,7 @@ The original file is unchanged.</translation>
     </message>
     <message>
         <source>렌주룰 (흑 삼삼·사사·장목 금수)</source>
-        <translation>Renju (black&apos;s 3-3, 4-4 and overline forbidden)</translation>
+        <translation>Renju (black: no 3-3, 4-4 or overline)</translation>
     </message>
     <message>
         <source>렌주룰</source>

@@ -44,7 +44,7 @@ constexpr const char* kDrawStatus = QT_TRANSLATE_NOOP("CDuvoView", "비겼습니
 constexpr const char* kKeptResultStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2수");
 constexpr const char* kLookOnlyNotice = QT_TRANSLATE_NOOP("CDuvoView", "이어 둘 수 없는 기보");
 // The rule's short name before the game pane's text.
-constexpr const char* kRuleStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · %2");
+constexpr const char* kRulePrefix = QT_TRANSLATE_NOOP("CDuvoView", "%1 · ");
 const QColor kMarkColour(220, 0, 0);
 // Half the width of the cross on a forbidden crossing.
 constexpr qreal kForbiddenArm = 3.5;
@@ -609,10 +609,14 @@ QString CDuvoView::GetStatusText() const {
 }
 
 QString CDuvoView::WithRule(const QString& text) const {
+    return RulePrefix() + text;
+}
+
+QString CDuvoView::RulePrefix() const {
     // A record that is only looked at is played under no rule; its message
-    // named the rule it breaks, and the pane keeps its room for notices.
+    // named the rule it breaks.
     const QString rule = m_ruleBreak.isEmpty() ? RuleShortName(m_game.GetRule()) : QString();
-    return rule.isEmpty() ? text : tr(kRuleStatus).arg(rule, text);
+    return rule.isEmpty() ? QString() : tr(kRulePrefix).arg(rule);
 }
 
 QString CDuvoView::GameStatusText() const {

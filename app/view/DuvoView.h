@@ -91,6 +91,9 @@ public:
     QString GetStatusText() const;
     // The longest text of every kind the status pane may show in this game.
     QStringList StatusTextSamples() const;
+    // What the game pane's texts carry before them for the rule: its short
+    // name and a separator, or nothing.
+    QString RulePrefix() const;
 
     void SetShowMoveNumbers(bool bShow);
     void SetShowCoordinates(bool bShow);

@@ -335,10 +335,18 @@ private slots:
         CMainFrame frame(&doc);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const int initialWidth = frame.width();
         frame.GetActiveView()->OnInitialUpdate();
         QCOMPARE(frame.GetActiveView()->GetGame().GetRule(), played);
         QCOMPARE(frame.GetGameText(), pane);
+        // The window grows by the rule's name: the message pane keeps room
+        // for its longest notice.
+        frame.SetMessageText(QString("컴퓨터 생각 중..."));
         QCOMPARE(CutStatusTexts(frame), QStringList());
+        QCOMPARE(frame.width() > initialWidth, played != GameRule::Duvo);
+        doc.m_settings = GameSettings{};
+        frame.GetActiveView()->NewGame();
+        QCOMPARE(frame.width(), initialWidth);
         QSettings().remove("Game/Rule");
     }
 
