@@ -22,6 +22,9 @@ constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "쌍삼이 있습니다.. 다시!!"),
     QT_TRANSLATE_NOOP("core", "빈 곳이 없습니다.. 비겼습니다!!"),
     QT_TRANSLATE_NOOP("core", "같은 수가 되풀이됩니다.. 비겼습니다!!"),
+    QT_TRANSLATE_NOOP("core", "삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다"),
+    QT_TRANSLATE_NOOP("core", "사사 금수입니다.. 검은돌은 여기에 둘 수 없습니다"),
+    QT_TRANSLATE_NOOP("core", "장목 금수입니다.. 검은돌은 여기에 둘 수 없습니다"),
     // Colours and results.
     QT_TRANSLATE_NOOP("core", "검은돌"),
     QT_TRANSLATE_NOOP("core", "흰돌"),
@@ -62,6 +65,9 @@ constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 같은 색이 두 번 이어 두었습니다"),
     QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 쌍삼입니다 (이 게임에서는 물립니다)"),
     QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 여섯 이상 이은 줄은 이 게임에서 이기지 않습니다"),
+    QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 렌주룰의 금수입니다 (삼삼)"),
+    QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 렌주룰의 금수입니다 (사사)"),
+    QT_TRANSLATE_NOOP("core", "%1번째 수 %2: 렌주룰의 금수입니다 (장목)"),
 };
 
 struct CoreShape {

@@ -78,6 +78,9 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "돌에 수순 번호 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_COORDINATES, QT_TRANSLATE_NOOP("CMainFrame", "좌표"),
      QT_TRANSLATE_NOOP("CMainFrame", "판 둘레에 좌표 보이기 또는 감추기"), nullptr, true},
+    {ID_VIEW_FORBIDDEN, QT_TRANSLATE_NOOP("CMainFrame", "금수 표시"),
+     QT_TRANSLATE_NOOP("CMainFrame", "렌주룰에서 검은돌이 둘 수 없는 자리를 판에 표시"), nullptr,
+     true},
     {ID_VIEW_MOVE_LIST, QT_TRANSLATE_NOOP("CMainFrame", "수순 목록"),
      QT_TRANSLATE_NOOP("CMainFrame", "판 옆에 둔 수의 목록 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
@@ -132,7 +135,7 @@ constexpr MenuSpec kMenus[] = {
       ID_GAME_CONTINUE_HERE, ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_MOVE_LIST, ID_VIEW_HINT}},
+      ID_VIEW_FORBIDDEN, ID_VIEW_MOVE_LIST, ID_VIEW_HINT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -147,6 +150,7 @@ struct ViewOption {
 const ViewOption kViewOptions[] = {
     {ID_VIEW_MOVE_NUMBERS, "View/MoveNumbers", &CDuvoView::SetShowMoveNumbers},
     {ID_VIEW_COORDINATES, "View/Coordinates", &CDuvoView::SetShowCoordinates},
+    {ID_VIEW_FORBIDDEN, "View/ForbiddenMarks", &CDuvoView::SetShowForbidden},
 };
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
@@ -370,6 +374,7 @@ void CMainFrame::UpdateGamePane() {
         m_pGamePane->setMinimumWidth(0);
         m_pGamePane->setText(widest);
         m_pGamePane->setMinimumWidth(m_pGamePane->sizeHint().width());
+        FitToRuleName(metrics.horizontalAdvance(m_pView->RulePrefix()));
     }
     m_pGamePane->setText(m_pView->GetStatusText());
 }
@@ -584,7 +589,7 @@ void CMainFrame::FitFrameToInitialSize() {
     if (frame != QSize(0, 0)) {
         m_bSized = true;
         resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth +
-               m_moveListGrowth);
+               m_moveListGrowth + QSize(m_nRuleGrowth, 0));
     }
 }
 
@@ -637,6 +642,17 @@ void CMainFrame::FitToMoveList(bool on) {
     const QSize growth = on ? QSize(CMoveListPane::kWidth + separator, 0) : QSize(0, 0);
     resize(size() - m_moveListGrowth + growth);
     m_moveListGrowth = growth;
+}
+
+void CMainFrame::FitToRuleName(int width) {
+    // The name of a rule other than this game's own widens the game pane,
+    // which the message pane would pay for: the window grows by it, as for
+    // the coordinates, and gives it back for a game of this game's rule.
+    if (width == m_nRuleGrowth || isMaximized() || isFullScreen()) {
+        return;
+    }
+    resize(size() + QSize(width - m_nRuleGrowth, 0));
+    m_nRuleGrowth = width;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

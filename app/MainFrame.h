@@ -86,6 +86,7 @@ private:
     // 보기 → 수순 목록 and 여기서 계속.
     void createMoveListPane();
     void FitToMoveList(bool on);
+    void FitToRuleName(int width);
     void OnMenuShown();
     void OnMenuHidden();
     void OnBusyChanged();
@@ -116,6 +117,8 @@ private:
     CMoveListPane* m_pMoveList = nullptr;
     // What the window grew by for the move list beside the board.
     QSize m_moveListGrowth{0, 0};
+    // What it grew by for the rule's name in the game pane.
+    int m_nRuleGrowth = 0;
 };
 
 // Registers the pictures of the window layer once.

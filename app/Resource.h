@@ -19,6 +19,8 @@ inline constexpr int IDC_STONE_WHITE = 1004;
 inline constexpr int IDC_STONE_GROUP = 1010;
 inline constexpr int IDC_GAME_GROUP = 1011;
 inline constexpr int IDC_AI_SELECT = 1012;
+inline constexpr int IDC_RULE_GROUP = 1013;
+inline constexpr int IDC_RULE_SELECT = 1014;
 
 inline constexpr int ID_GAME_UNDO = 32771;
 inline constexpr int ID_GAME_REPLAY = 32772;
@@ -29,6 +31,7 @@ inline constexpr int ID_VIEW_COORDINATES = 32776;
 inline constexpr int ID_VIEW_HINT = 32790;
 inline constexpr int ID_VIEW_MOVE_LIST = 32800;
 inline constexpr int ID_GAME_CONTINUE_HERE = 32801;
+inline constexpr int ID_VIEW_FORBIDDEN = 32791;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

@@ -31,8 +31,27 @@ const char* MessageText(GameMessage message) {
             return "빈 곳이 없습니다.. 비겼습니다!!";
         case GameMessage::Repetition:
             return "같은 수가 되풀이됩니다.. 비겼습니다!!";
+        case GameMessage::ForbiddenDoubleThree:
+            return "삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+        case GameMessage::ForbiddenDoubleFour:
+            return "사사 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+        case GameMessage::ForbiddenOverline:
+            return "장목 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
     }
     return "";
+}
+
+GameMessage ForbiddenMessage(RenjuForbidden forbidden) {
+    switch (forbidden) {
+        case RenjuForbidden::doubleFour:
+            return GameMessage::ForbiddenDoubleFour;
+        case RenjuForbidden::overline:
+            return GameMessage::ForbiddenOverline;
+        case RenjuForbidden::doubleThree:
+        case RenjuForbidden::none:
+            break;
+    }
+    return GameMessage::ForbiddenDoubleThree;
 }
 
 PlayerAnswer CAiSource::NextMove(const CGame& game, int nColour) {
@@ -92,6 +111,12 @@ void CGame::NewGame() {
 bool CGame::OnCellClicked(int nCol, int nRow) {
     if (m_bReplay || !m_bPlaying || m_bReplyPending) {
         return false;
+    }
+    // Told before the current cell moves: the refused stone leaves no trace.
+    if (const RenjuForbidden forbidden = ForbiddenStone(m_rule, nCol, nRow, m_nTurn);
+        forbidden != RenjuForbidden::none) {
+        Tell(ForbiddenMessage(forbidden));
+        return true;
     }
     m_nCol = nCol;
     m_nRow = nRow;
@@ -204,6 +229,14 @@ int CGame::IsExactFive(int x, int y, int nColour) {
 const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings) {
     constexpr int last = static_cast<int>(std::size(kComputerPlayers)) - 1;
     return kComputerPlayers[std::clamp(settings.m_nAi, 0, last)];
+}
+
+bool ChoosesRule(const GameSettings& settings) {
+    return !settings.m_bSolo || ComputerPlayerOf(settings).playsEveryRule;
+}
+
+GameRule RuleOfSettings(const GameSettings& settings) {
+    return ChoosesRule(settings) ? settings.m_rule : GameRule::Duvo;
 }
 
 std::vector<MoveRecord> CGame::FiveCells(int nColour) {
@@ -561,7 +594,7 @@ void CGame::OnRedo() {
     m_nCol = moves.back().nCol;
     m_nRow = moves.back().nRow;
     // A win or a full board that was taken back ends the game again.
-    m_bPlaying = !HasFive(CELL_BLACK) && !HasFive(CELL_WHITE) && BoardHasEmptyCell();
+    m_bPlaying = !HasWin(m_rule, CELL_BLACK) && !HasWin(m_rule, CELL_WHITE) && BoardHasEmptyCell();
     m_observer->OnRedrawStones();
     ReplyIfComputerToMove();
 }

@@ -13,27 +13,37 @@
 
 // The computer players a person can choose, in the setup dialog's order.
 // "A.I 3" replies later: the game asks its observer for the stone (see
-// CGame::IsReplyPending); the other two answer at once.
+// CGame::IsReplyPending); the other two answer at once. The older two know
+// only this game's rule.
 struct ComputerPlayer {
     const char* name;
     AiPlayerKind kind;
+    bool playsEveryRule;
 };
 inline constexpr ComputerPlayer kComputerPlayers[] = {
-    {"A.I 1", AiPlayerKind::Ai1},
-    {"A.I 2", AiPlayerKind::Ai2},
-    {"A.I 3", AiPlayerKind::Ai3},
+    {"A.I 1", AiPlayerKind::Ai1, false},
+    {"A.I 2", AiPlayerKind::Ai2, false},
+    {"A.I 3", AiPlayerKind::Ai3, true},
 };
 
-// The three choices of the setup dialog. The defaults are the dialog's, and
-// those of a game started from a file that names no settings.
+// The choices of the setup dialog. The defaults are the dialog's, and those
+// of a game started from a file that names no settings.
 struct GameSettings {
     int m_bSolo = 1;   // 1: one person against the computer; 0: two people
     int m_bBlack = 1;  // against the computer: the person's colour; else who starts
     int m_nAi = 0;     // index into kComputerPlayers; out of range counts as the last
+    // The rule chosen; it holds only where it can be played (RuleOfSettings).
+    GameRule m_rule = GameRule::Duvo;
 };
 
 // The computer player of the settings.
 const ComputerPlayer& ComputerPlayerOf(const GameSettings& settings);
+// Whether the settings' game can be played under another rule than this
+// game's own: between two people, or against a player of every rule.
+bool ChoosesRule(const GameSettings& settings);
+// The rule a game of the settings is played under: the chosen one where it
+// can be, else this game's own.
+GameRule RuleOfSettings(const GameSettings& settings);
 
 enum class GameMessage {
     WhiteWins,
@@ -41,9 +51,15 @@ enum class GameMessage {
     DoubleThree,
     BoardFull,
     Repetition,
+    // A person's black stone that renju forbids, refused: it is not placed.
+    ForbiddenDoubleThree,
+    ForbiddenDoubleFour,
+    ForbiddenOverline,
 };
 
 const char* MessageText(GameMessage message);
+// The refusal of a forbidden stone of that kind (not none).
+GameMessage ForbiddenMessage(RenjuForbidden forbidden);
 
 // What the game tells the window (or a test, or the match runner). Every call
 // comes from inside a game operation; a message returns when its box closes.
@@ -182,7 +198,8 @@ public:
     void NewGame(const GameSettings& settings);
 
     // A click on cell (nCol, nRow); the window has turned the point into the
-    // cell. Returns false when the click was ignored.
+    // cell. Returns false when the click was ignored. A stone the rule
+    // forbids is refused with its message and leaves the game as it was.
     bool OnCellClicked(int nCol, int nRow);
 
     // Places a stone of nColour on the current cell. 2 when it won under the

@@ -34,6 +34,20 @@ bool HasSixInARow(int nColour) {
     return false;
 }
 
+// The word a renju player says for the kind of a forbidden stone.
+const char* ForbiddenWord(RenjuForbidden forbidden) {
+    switch (forbidden) {
+        case RenjuForbidden::doubleFour:
+            return "사사";
+        case RenjuForbidden::overline:
+            return "장목";
+        case RenjuForbidden::doubleThree:
+        case RenjuForbidden::none:
+            break;
+    }
+    return "삼삼";
+}
+
 std::string MoveName(size_t index, const SgfMove& move) {
     return std::to_string(index + 1) + "번째 수 " + CellName(move.nCol, move.nRow);
 }
@@ -50,11 +64,12 @@ private:
     std::array<unsigned char, BOARD_CELLS> m_cells{};
 };
 
-// The first move that breaks this game's rules, or "". The stones are put
-// on g_board on the way.
-std::string FirstRuleBreak(const SgfRecord& record, std::string& error) {
+// The first move that breaks the rule, or "". The stones are put on g_board
+// on the way.
+std::string FirstRuleBreak(const SgfRecord& record, GameRule rule, std::string& error) {
     std::string broken;
     bool five = false;
+    const bool refusesDoubleThree = FactsOf(rule).refusesDoubleThree;
     for (size_t i = 0; i < record.moves.size(); ++i) {
         const SgfMove& move = record.moves[i];
         if (GetCell(move.nCol, move.nRow) != CELL_EMPTY) {
@@ -67,10 +82,14 @@ std::string FirstRuleBreak(const SgfRecord& record, std::string& error) {
         if (broken.empty() && i > 0 && record.moves[i - 1].nColour == move.nColour) {
             broken = MoveName(i, move) + ": 같은 색이 두 번 이어 두었습니다";
         }
+        const RenjuForbidden forbidden = ForbiddenStone(rule, move.nCol, move.nRow, move.nColour);
+        if (broken.empty() && forbidden != RenjuForbidden::none) {
+            broken = MoveName(i, move) + ": 렌주룰의 금수입니다 (" + ForbiddenWord(forbidden) + ")";
+        }
         SetCell(move.nCol, move.nRow, move.nColour);
-        if (CGame::HasFive(move.nColour)) {
+        if (HasWin(rule, move.nColour)) {
             five = true;
-        } else if (broken.empty() &&
+        } else if (broken.empty() && refusesDoubleThree &&
                    CAiPlayer1(move.nCol, move.nRow, CELL_WHITE).HasDoubleThree(move.nColour)) {
             broken = MoveName(i, move) + ": 쌍삼입니다 (이 게임에서는 물립니다)";
         }
@@ -79,7 +98,7 @@ std::string FirstRuleBreak(const SgfRecord& record, std::string& error) {
     const int claimed = record.result.rfind("B+", 0) == 0   ? CELL_BLACK
                         : record.result.rfind("W+", 0) == 0 ? CELL_WHITE
                                                             : CELL_EMPTY;
-    if (broken.empty() && claimed != CELL_EMPTY && !CGame::HasFive(claimed) &&
+    if (broken.empty() && claimed != CELL_EMPTY && !HasWin(rule, claimed) &&
         HasSixInARow(claimed)) {
         for (size_t i = record.moves.size(); i-- > 0;) {
             if (record.moves[i].nColour == claimed) {
@@ -169,6 +188,10 @@ SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info) {
     record.result = info.result;
     record.nSideToMove = game.SideToMove();
     record.settings = SettingsWords(game.m_settings);
+    // A record without RU is this game's rule, as every older one.
+    if (game.GetRule() != GameRule::Duvo) {
+        record.rule = game.GetRule();
+    }
     if (info.source) {
         record.date = info.source->date;
         record.comment = info.source->comment;
@@ -195,16 +218,19 @@ bool ReadRecordedGame(std::string_view text, RecordedGame& game, std::string& er
         SetCell(stone.nCol, stone.nRow, stone.nColour);
     }
     error.clear();
-    std::string broken = FirstRuleBreak(record, error);
+    const GameRule rule = record.rule.value_or(GameRule::Duvo);
+    std::string broken = FirstRuleBreak(record, rule, error);
     if (!error.empty()) {
         return false;
     }
     game = RecordedGame{};
+    game.rule = rule;
     game.ruleBreak = std::move(broken);
-    game.bOver = !record.result.empty() || CGame::HasFive(CELL_BLACK) ||
-                 CGame::HasFive(CELL_WHITE) || !BoardHasEmptyCell();
+    game.bOver = !record.result.empty() || HasWin(rule, CELL_BLACK) || HasWin(rule, CELL_WHITE) ||
+                 !BoardHasEmptyCell();
     game.bHasSettings = SettingsOfWords(record.settings, game.settings);
-    if (!record.moves.empty() && CGame::HasFive(record.moves.back().nColour)) {
+    game.settings.m_rule = rule;
+    if (!record.moves.empty() && HasWin(rule, record.moves.back().nColour)) {
         // As the game leaves the turn after a winning stone.
         game.nSideToMove = record.moves.back().nColour;
     } else if (record.nSideToMove != 0) {

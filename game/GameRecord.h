@@ -9,8 +9,8 @@
 
 // A game of the window as an SGF record and back. The record keeps what it
 // takes to go on as before: the stones outside the history (AB / AW), the
-// history (B / W), the side to move (PL) while the game goes on, and the
-// settings (DV).
+// history (B / W), the side to move (PL) while the game goes on, the
+// settings (DV), and the rule (RU) when it is not this game's own.
 
 // What the window knows of a game besides CGame.
 struct GameRecordInfo {
@@ -25,8 +25,10 @@ struct GameRecordInfo {
 
 SgfRecord RecordOfGame(const CGame& game, const GameRecordInfo& info);
 
-// The game of a record, checked against this game's rules.
+// The game of a record, checked against its rule.
 struct RecordedGame {
+    // RU's; this game's own when the record names none it knows.
+    GameRule rule = GameRule::Duvo;
     std::vector<SgfMove> setup;
     std::vector<SgfMove> moves;
     int nSideToMove = CELL_BLACK;
@@ -34,9 +36,9 @@ struct RecordedGame {
     bool bOver = false;
     bool bHasSettings = false;
     GameSettings settings;  // from the record when bHasSettings
-    // Which move breaks this game's rules (a double three that stood, play
-    // after a five, one colour twice, six in a row taken for a win); such a
-    // game can be looked at and replayed, not played on.
+    // Which move breaks the rule (a double three that stood, a forbidden
+    // stone of renju, play after a win, one colour twice, six in a row taken
+    // for a win); such a game can be looked at and replayed, not played on.
     std::string ruleBreak;
     std::string blackName;
     std::string whiteName;

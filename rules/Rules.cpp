@@ -69,6 +69,53 @@ bool StoneWins(GameRule rule, int nCol, int nRow, int nColour) {
     return false;
 }
 
+std::vector<std::pair<int, int>> WinningLine(GameRule rule, int nColour) {
+    const RuleFacts& facts = FactsOf(rule);
+    const bool overlineWins =
+        nColour == CELL_BLACK ? facts.blackOverlineWins : facts.whiteOverlineWins;
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            if (GetCell(x, y) != nColour) {
+                continue;
+            }
+            for (int d = 4; d < 8; ++d) {
+                const int dx = kFiveDirections[d][0];
+                const int dy = kFiveDirections[d][1];
+                if (GetCell(x - dx, y - dy) == nColour) {
+                    continue;
+                }
+                int n = 1;
+                while (GetCell(x + n * dx, y + n * dy) == nColour) {
+                    ++n;
+                }
+                if (n == 5 || (n > 5 && overlineWins)) {
+                    std::vector<std::pair<int, int>> line;
+                    for (int k = 0; k < n; ++k) {
+                        line.emplace_back(x + k * dx, y + k * dy);
+                    }
+                    return line;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+bool HasWin(GameRule rule, int nColour) {
+    if (rule != GameRule::Duvo) {
+        return !WinningLine(rule, nColour).empty();
+    }
+    // This game's own five test, which may miss a five from one of its ends.
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            if (GetCell(x, y) == nColour && IsExactFiveAt(x, y, nColour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 RenjuForbidden ForbiddenStone(GameRule rule, int nCol, int nRow, int nColour) {
     if (nColour != CELL_BLACK || !FactsOf(rule).blackForbidden ||
         GetCell(nCol, nRow) != CELL_EMPTY) {

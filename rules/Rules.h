@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "rules/Board.h"
 #include "rules/Renju.h"
@@ -39,6 +41,13 @@ std::string RuleWords();
 // Whether the stone of nColour just put on (nCol, nRow) of g_board wins
 // under the rule, on a board where nColour had no win before it.
 bool StoneWins(GameRule rule, int nCol, int nRow, int nColour);
+
+// Whether nColour has won on g_board under the rule; under this game's own
+// the five test below, as CGame::HasFive.
+bool HasWin(GameRule rule, int nColour);
+// The stones of one line of nColour that wins under the rule, from one end;
+// empty when there is none.
+std::vector<std::pair<int, int>> WinningLine(GameRule rule, int nColour);
 
 // Whether a stone of nColour on the empty cell (nCol, nRow) of g_board
 // would be forbidden under the rule, and why: renju's forbidden stones of

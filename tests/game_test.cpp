@@ -297,6 +297,30 @@ TEST_F(GameTest, DoubleThreeIsRefusedWithTheMoveBefore) {
     ExpectHistoryMatchesBoard();
 }
 
+// The same stone of a person under renju is refused before it is placed:
+// the game tells the kind and stays as it was, black to move.
+TEST_F(GameTest, RenjuRefusesAPersonsForbiddenStoneByItsKind) {
+    game.SetRule(GameRule::Renju);
+    StartTwoPlayer();
+    const Cell moves[] = {{8, 9}, {0, 0}, {10, 9}, {0, 2}, {9, 8}, {0, 4}, {9, 10}, {0, 6}};
+    for (Cell m : moves) {
+        game.OnCellClicked(m.c, m.r);
+    }
+    log.events.clear();
+    EXPECT_TRUE(game.OnCellClicked(9, 9));
+    EXPECT_EQ(log.messages, std::vector<GameMessage>{GameMessage::ForbiddenDoubleThree});
+    EXPECT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(GetCell(9, 9), CELL_EMPTY);
+    EXPECT_EQ(game.m_nMoves, 8);
+    EXPECT_EQ(game.m_nTurn, CELL_BLACK);
+    EXPECT_EQ(game.m_nCol, 0);
+    EXPECT_EQ(game.m_nRow, 6);
+    EXPECT_EQ(game.m_bPlaying, 1);
+    ExpectHistoryMatchesBoard();
+    game.OnCellClicked(18, 18);
+    EXPECT_EQ(GetCell(18, 18), CELL_BLACK);
+}
+
 TEST_F(GameTest, FiveThatAlsoMakesADoubleThreeWins) {
     StartTwoPlayer(0);  // white first
     // White: (5..8, 9) and open-three material around (9, 9).
@@ -967,5 +991,12 @@ TEST_F(GameTest, EachRuleJudgesFivesAndOverlines) {
         ASSERT_FALSE(game.GetMoves().empty());
         EXPECT_EQ(game.GetMoves().front().nCol, c.moves.front().c);
         EXPECT_EQ(game.GetMoveCount(), c.end == GameEnd::RequestLimit ? 3 : 1);
+        // The board tells the same win as the stone did, through the line
+        // the window rings.
+        const int side = blackMoves ? CELL_BLACK : CELL_WHITE;
+        const bool won = c.end == GameEnd::Five;
+        EXPECT_EQ(HasWin(c.rule, side), won);
+        const std::vector<std::pair<int, int>> line = WinningLine(c.rule, side);
+        EXPECT_EQ(std::count(line.begin(), line.end(), std::make_pair(5, 9)), won ? 1 : 0);
     }
 }

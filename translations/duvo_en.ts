@@ -172,6 +172,10 @@ Continue?</translation>
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>%1 · </source>
+        <translation>%1 · </translation>
+    </message>
 </context>
 <context>
     <name>CGameSetupDlg</name>
@@ -214,6 +218,10 @@ Continue?</translation>
     <message>
         <source>Dialog</source>
         <translation>New Game</translation>
+    </message>
+    <message>
+        <source>규칙 (둘이 할 때와 A.I 3)</source>
+        <translation>Rule (two players and A.I 3)</translation>
     </message>
 </context>
 <context>
@@ -406,6 +414,14 @@ The original file is unchanged.</translation>
         <source>판 옆에 둔 수의 목록 보이기 또는 감추기</source>
         <translation>Show or hide the list of moves beside the board</translation>
     </message>
+    <message>
+        <source>금수 표시</source>
+        <translation>Forbidden points</translation>
+    </message>
+    <message>
+        <source>렌주룰에서 검은돌이 둘 수 없는 자리를 판에 표시</source>
+        <translation>Mark the points where black may not play under renju</translation>
+    </message>
 </context>
 <context>
     <name>CQtPlatformHooks</name>
@@ -447,6 +463,37 @@ The original file is unchanged.</translation>
     <message>
         <source>오목 기보 (*.sgf)|*.sgf|모든 파일 (*.*)|*.*||</source>
         <translation>Gomoku games (*.sgf)|*.sgf|All files (*.*)|*.*||</translation>
+    </message>
+</context>
+<context>
+    <name>RuleNames</name>
+    <message>
+        <source>이 게임의 규칙 (정확히 다섯, 삼삼 금지)</source>
+        <translation>This game&apos;s rule (exactly five, no double three)</translation>
+    </message>
+    <message>
+        <source>자유룰 (다섯 이상)</source>
+        <translation>Freestyle (five or more)</translation>
+    </message>
+    <message>
+        <source>자유룰</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>표준룰 (정확히 다섯)</source>
+        <translation>Standard (exactly five)</translation>
+    </message>
+    <message>
+        <source>표준룰</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>렌주룰 (흑 삼삼·사사·장목 금수)</source>
+        <translation>Renju (black: no 3-3, 4-4 or overline)</translation>
+    </message>
+    <message>
+        <source>렌주룰</source>
+        <translation>Renju</translation>
     </message>
 </context>
 <context>
@@ -618,6 +665,30 @@ The original file is unchanged.</translation>
     <message>
         <source>%1번째 수 %2: 여섯 이상 이은 줄은 이 게임에서 이기지 않습니다</source>
         <translation>Move %1 at %2: six or more in a row does not win in this game</translation>
+    </message>
+    <message>
+        <source>삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다</source>
+        <translation>A double three is forbidden... black may not play here</translation>
+    </message>
+    <message>
+        <source>사사 금수입니다.. 검은돌은 여기에 둘 수 없습니다</source>
+        <translation>A double four is forbidden... black may not play here</translation>
+    </message>
+    <message>
+        <source>장목 금수입니다.. 검은돌은 여기에 둘 수 없습니다</source>
+        <translation>An overline is forbidden... black may not play here</translation>
+    </message>
+    <message>
+        <source>%1번째 수 %2: 렌주룰의 금수입니다 (삼삼)</source>
+        <translation>Move %1 at %2: forbidden under renju (double three)</translation>
+    </message>
+    <message>
+        <source>%1번째 수 %2: 렌주룰의 금수입니다 (사사)</source>
+        <translation>Move %1 at %2: forbidden under renju (double four)</translation>
+    </message>
+    <message>
+        <source>%1번째 수 %2: 렌주룰의 금수입니다 (장목)</source>
+        <translation>Move %1 at %2: forbidden under renju (overline)</translation>
     </message>
 </context>
 </TS>

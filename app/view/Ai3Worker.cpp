@@ -18,6 +18,8 @@ void CAi3Worker::Start(Purpose purpose, int nTicket, const CGame& game, int nCol
     m_bDelivered = false;
     const int nJob = m_nJob;
     m_engine.SetLimits(m_limits);
+    // Every rule of the window is one A.I 3 knows.
+    m_engine.SetRules(Ai3RulesFor(game.GetRule()).value_or(Ai3Rules{}));
     m_engine.SetPosition(Ai3StonesOf(game), nColour);
     m_pThread = QThread::create([this, nJob] {
         const AiMove move = m_engine.Think();

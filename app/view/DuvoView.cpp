@@ -18,6 +18,7 @@
 #include "app/QtDrawContext.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
+#include "app/view/RuleNames.h"
 #include "app/view/SharpBoard.h"
 #include "image/BoardArt.h"
 #include "image/Palette.h"
@@ -50,7 +51,11 @@ constexpr const char* kKeptResultStatus = QT_TRANSLATE_NOOP("CDuvoView", "%1 · 
 constexpr const char* kLookOnlyNotice = QT_TRANSLATE_NOOP("CDuvoView", "이어 둘 수 없는 기보");
 constexpr const char* kBrowseStatus = QT_TRANSLATE_NOOP("CDuvoView", "살펴보기 · %1 / %2수");
 constexpr const char* kBrowsingNotice = QT_TRANSLATE_NOOP("CDuvoView", "지난 수를 보는 중입니다");
+// The rule's short name before the game pane's text.
+constexpr const char* kRulePrefix = QT_TRANSLATE_NOOP("CDuvoView", "%1 · ");
 const QColor kMarkColour(220, 0, 0);
+// Half the width of the cross on a forbidden crossing.
+constexpr qreal kForbiddenArm = 3.5;
 
 QString ColourName(int nColour) {
     return CoreText(StoneColourName(nColour));
@@ -232,6 +237,7 @@ GameSettings CDuvoView::CurrentSettings() const {
 void CDuvoView::NewGame() {
     StopAiWar();
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(RuleOfSettings(m_game.m_settings));
     m_game.NewGame();
     emit shownMovesChanged(ShownMoves());
     emit statusChanged();
@@ -244,6 +250,13 @@ void CDuvoView::LoadRecordedGame(const RecordedGame& recorded) {
     if (!recorded.bHasSettings && settings.m_bSolo) {
         settings.m_bBlack = recorded.nSideToMove == CELL_BLACK;
     }
+    // The game goes on under the record's rule, against A.I 3 where the
+    // computer player would not know it.
+    settings.m_rule = recorded.rule;
+    if (RuleOfSettings(settings) != recorded.rule) {
+        settings.m_nAi = static_cast<int>(std::size(kComputerPlayers)) - 1;
+    }
+    m_game.SetRule(recorded.rule);
     if (m_pDoc) {
         m_pDoc->m_settings = settings;
     }
@@ -306,6 +319,7 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
         DrawMoveNumbers(painter);
     }
     DrawMarks(painter);
+    DrawForbiddenMarks(painter);
     if (m_bCoordinates) {
         DrawCoordinates(painter);
     }
@@ -365,8 +379,8 @@ void CDuvoView::DrawMarks(QPainter& painter) const {
     std::vector<QRectF> marks;
     if (!m_game.m_bPlaying && !m_game.m_bReplay && !IsBrowsing()) {
         if (const int winner = Winner()) {
-            for (const MoveRecord& cell : CGame::FiveCells(winner)) {
-                marks.push_back(StoneSquare(cell.nCol, cell.nRow, winner));
+            for (const auto& [col, row] : WinningLine(m_game.GetRule(), winner)) {
+                marks.push_back(StoneSquare(col, row, winner));
             }
         }
     }
@@ -442,8 +456,48 @@ void CDuvoView::DrawCoordinates(QPainter& painter) const {
     }
 }
 
-int CDuvoView::Winner() {
-    return CGame::HasFive(CELL_BLACK) ? CELL_BLACK : CGame::HasFive(CELL_WHITE) ? CELL_WHITE : 0;
+int CDuvoView::Winner() const {
+    const GameRule rule = m_game.GetRule();
+    return HasWin(rule, CELL_BLACK) ? CELL_BLACK : HasWin(rule, CELL_WHITE) ? CELL_WHITE : 0;
+}
+
+void CDuvoView::SetShowForbidden(bool bShow) {
+    m_bForbidden = bShow;
+    viewport()->update();
+}
+
+std::vector<QPoint> CDuvoView::ForbiddenMarks() const {
+    // While the game goes on on the board as it stands: a replay's picture
+    // shows fewer stones than the board holds.
+    if (!m_bForbidden || !m_game.m_bPlaying || m_game.m_bReplay) {
+        return {};
+    }
+    std::vector<QPoint> cells;
+    for (int r = 0; r < BOARD_SIZE; ++r) {
+        for (int c = 0; c < BOARD_SIZE; ++c) {
+            if (ForbiddenStone(m_game.GetRule(), c, r, CELL_BLACK) != RenjuForbidden::none) {
+                cells.emplace_back(c, r);
+            }
+        }
+    }
+    return cells;
+}
+
+void CDuvoView::DrawForbiddenMarks(QPainter& painter) const {
+    const std::vector<QPoint> cells = ForbiddenMarks();
+    if (cells.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(kMarkColour, 2, Qt::SolidLine, Qt::RoundCap));
+    for (const QPoint& cell : cells) {
+        const QPointF middle(StoneMiddleX(cell.x()), StoneMiddleY(cell.y()));
+        const QPointF a(kForbiddenArm, kForbiddenArm);
+        const QPointF b(kForbiddenArm, -kForbiddenArm);
+        painter.drawLine(middle - a, middle + a);
+        painter.drawLine(middle - b, middle + b);
+    }
+    painter.restore();
 }
 
 void CDuvoView::resizeEvent(QResizeEvent* event) {
@@ -531,6 +585,7 @@ void CDuvoView::OnAiWar() {
         return;
     }
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(GameRule::Duvo);
     m_game.NewGame();
     const auto [col, row] = CGame::RandomOpening();
     StartAiWar(col, row);
@@ -539,6 +594,7 @@ void CDuvoView::OnAiWar() {
 void CDuvoView::OnAiWar(int nOpenCol, int nOpenRow) {
     StopAiWar();
     m_game.m_settings = CurrentSettings();
+    m_game.SetRule(GameRule::Duvo);
     m_game.NewGame();
     StartAiWar(nOpenCol, nOpenRow);
 }
@@ -628,6 +684,21 @@ bool CDuvoView::IsModified() const {
 }
 
 QString CDuvoView::GetStatusText() const {
+    return WithRule(GameStatusText());
+}
+
+QString CDuvoView::WithRule(const QString& text) const {
+    return RulePrefix() + text;
+}
+
+QString CDuvoView::RulePrefix() const {
+    // A record that is only looked at is played under no rule; its message
+    // named the rule it breaks.
+    const QString rule = m_ruleBreak.isEmpty() ? RuleShortName(m_game.GetRule()) : QString();
+    return rule.isEmpty() ? QString() : tr(kRulePrefix).arg(rule);
+}
+
+QString CDuvoView::GameStatusText() const {
     const int moves = m_game.m_nMoves;
     const std::vector<MoveRecord>& history = m_game.GetMoves();
     if (m_game.m_bReplay) {
@@ -681,8 +752,9 @@ QStringList CDuvoView::StatusTextSamples() const {
     // fill the board.
     if (!m_ruleBreak.isEmpty()) {
         const int moves = m_game.m_nMoves;
-        return {tr(kLookStatus).arg(moves), tr(kReplayStatus).arg(moves).arg(moves),
-                tr(kBrowseStatus).arg(moves).arg(moves)};
+        return {WithRule(tr(kLookStatus).arg(moves)),
+                WithRule(tr(kReplayStatus).arg(moves).arg(moves)),
+                WithRule(tr(kBrowseStatus).arg(moves).arg(moves))};
     }
     // An A.I War's line is the longest: only its game needs room for it.
     std::vector<const char*> withColour = {kTurnStatus, kWonStatus};
@@ -704,6 +776,9 @@ QStringList CDuvoView::StatusTextSamples() const {
             << tr(kBrowseStatus).arg(BOARD_CELLS).arg(BOARD_CELLS);
     if (const std::string kept = KeptResult(m_game, m_source); !kept.empty()) {
         samples << tr(kKeptResultStatus).arg(CoreText(ResultText(kept))).arg(BOARD_CELLS);
+    }
+    for (QString& sample : samples) {
+        sample = WithRule(sample);
     }
     return samples;
 }

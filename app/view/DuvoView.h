@@ -96,13 +96,24 @@ public:
     // The file now holds the game's moves.
     void SetSaved() { m_savedMoves = m_game.GetMoves(); }
 
-    // The status pane: whose turn and the move number, or the result.
+    // The status pane: whose turn and the move number, or the result, after
+    // the rule's short name when the game is played under another rule than
+    // this game's own.
     QString GetStatusText() const;
     // The longest text of every kind the status pane may show in this game.
     QStringList StatusTextSamples() const;
+    // What the game pane's texts carry before them for the rule: its short
+    // name and a separator, or nothing.
+    QString RulePrefix() const;
 
     void SetShowMoveNumbers(bool bShow);
     void SetShowCoordinates(bool bShow);
+    // 보기 → 금수 표시: in renju, crosses on the crossings where black may not
+    // play now.
+    void SetShowForbidden(bool bShow);
+    bool ShowsForbidden() const { return m_bForbidden; }
+    // The crossings marked so; empty when none are shown.
+    std::vector<QPoint> ForbiddenMarks() const;
     bool ShowsMoveNumbers() const { return m_bMoveNumbers; }
     bool ShowsCoordinates() const { return m_bCoordinates; }
 
@@ -223,8 +234,11 @@ private:
     void DrawMarks(QPainter& painter) const;
     void DrawMoveNumbers(QPainter& painter) const;
     void DrawCoordinates(QPainter& painter) const;
-    // The colour with five in a row, or CELL_EMPTY.
-    static int Winner();
+    void DrawForbiddenMarks(QPainter& painter) const;
+    QString GameStatusText() const;
+    QString WithRule(const QString& text) const;
+    // The colour that has won under the game's rule, or CELL_EMPTY.
+    int Winner() const;
 
     CDuvoDoc* m_pDoc;
     CGame m_game;
@@ -265,6 +279,7 @@ private:
     QTimer m_flashTimer;
     bool m_bMoveNumbers = false;
     bool m_bCoordinates = false;
+    bool m_bForbidden = false;
 
     CAi3Worker m_ai3;
     QPoint m_hint{-1, -1};

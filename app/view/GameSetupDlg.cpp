@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <algorithm>
+#include <iterator>
 
 #include "app/DialogTemplate.h"
 #include "app/Resource.h"
+#include "app/view/RuleNames.h"
 
 namespace {
 
@@ -29,10 +32,13 @@ constexpr DialogControl kSetupControls[] = {
     {IDC_AI_SELECT, "IDC_AI_SELECT", ControlKind::DropDownList, nullptr, 115, 100, 60, 50},
     {IDC_STATIC, "IDC_STATIC", ControlKind::CenteredText,
      QT_TRANSLATE_NOOP("CGameSetupDlg", "A.I 선택"), 110, 85, 65, 15},
+    {IDC_RULE_GROUP, "IDC_RULE_GROUP", ControlKind::GroupBox,
+     QT_TRANSLATE_NOOP("CGameSetupDlg", "규칙 (둘이 할 때와 A.I 3)"), 5, 125, 177, 32},
+    {IDC_RULE_SELECT, "IDC_RULE_SELECT", ControlKind::DropDownList, nullptr, 12, 137, 163, 60},
 };
 
 constexpr DialogTemplate kSetupTemplate = {
-    QT_TRANSLATE_NOOP("CGameSetupDlg", "Dialog"), "CGameSetupDlg", 10, 187, 130, kSetupControls};
+    QT_TRANSLATE_NOOP("CGameSetupDlg", "Dialog"), "CGameSetupDlg", 10, 187, 165, kSetupControls};
 
 template <typename T>
 T* ControlOf(const std::multimap<int, QWidget*>& controls, int id) {
@@ -57,6 +63,8 @@ CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
     stones->addButton(white);
     connect(alone, &QAbstractButton::clicked, this, &CGameSetupDlg::OnPlayAlone);
     connect(two, &QAbstractButton::clicked, this, &CGameSetupDlg::OnPlayTwo);
+    connect(alone, &QAbstractButton::clicked, this, &CGameSetupDlg::UpdateRuleChoice);
+    connect(two, &QAbstractButton::clicked, this, &CGameSetupDlg::UpdateRuleChoice);
     connect(black, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneBlack);
     connect(white, &QAbstractButton::clicked, this, &CGameSetupDlg::OnStoneWhite);
     auto* ok = ControlOf<QAbstractButton>(controls, IDOK);
@@ -70,6 +78,12 @@ CGameSetupDlg::CGameSetupDlg(QWidget* parent) : QDialog(parent) {
     for (const ComputerPlayer& player : kComputerPlayers) {
         m_pAiSelect->addItem(QString::fromUtf8(player.name));
     }
+    connect(m_pAiSelect, &QComboBox::currentIndexChanged, this, &CGameSetupDlg::UpdateRuleChoice);
+    m_pRuleSelect = ControlOf<QComboBox>(controls, IDC_RULE_SELECT);
+    for (const RuleFacts& facts : kRules) {
+        m_pRuleSelect->addItem(RuleLongName(facts.rule));
+    }
+    m_settings.m_rule = RememberedRule();
     OnInitDialog();
 }
 
@@ -83,17 +97,32 @@ void CGameSetupDlg::showEvent(QShowEvent* event) {
 
 void CGameSetupDlg::OnInitDialog() {
     DoDataExchange(false);
+    UpdateRuleChoice();
 }
 
 void CGameSetupDlg::DoDataExchange(bool saveAndValidate) {
     if (saveAndValidate) {
         m_settings.m_nAi = m_pAiSelect->currentIndex();
+        m_settings.m_rule = kRules[std::max(0, m_pRuleSelect->currentIndex())].rule;
     } else {
         m_pAiSelect->setCurrentIndex(m_settings.m_nAi);
+        for (size_t i = 0; i < std::size(kRules); ++i) {
+            if (kRules[i].rule == m_settings.m_rule) {
+                m_pRuleSelect->setCurrentIndex(static_cast<int>(i));
+            }
+        }
     }
+}
+
+void CGameSetupDlg::UpdateRuleChoice() {
+    // The computer player as the combo box shows it, which OK will take.
+    GameSettings shown = m_settings;
+    shown.m_nAi = m_pAiSelect->currentIndex();
+    m_pRuleSelect->setEnabled(ChoosesRule(shown));
 }
 
 void CGameSetupDlg::accept() {
     DoDataExchange(true);
+    RememberRule(m_settings.m_rule);
     QDialog::accept();
 }

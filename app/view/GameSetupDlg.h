@@ -9,8 +9,10 @@ class QComboBox;
 
 // The setup dialog of every new game. The radio buttons take effect when they
 // are clicked and none is selected when the dialog opens; only OK reads the
-// combo box back, so Cancel keeps the computer player at its default while the clicked
-// radio choices hold.
+// combo boxes back, so Cancel keeps the computer player at its default while
+// the clicked radio choices hold. The rule opens at the one OK took last
+// (kept in the settings store) and can be chosen only for a game it holds
+// in: between two people or against A.I 3.
 class CGameSetupDlg : public QDialog {
     Q_OBJECT
 public:
@@ -25,8 +27,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void OnInitDialog();
-    // Combo box <-> the computer player; saveAndValidate reads the control.
+    // Combo boxes <-> the computer player and the rule; saveAndValidate
+    // reads the controls.
     void DoDataExchange(bool saveAndValidate);
+    void UpdateRuleChoice();
 
     void OnPlayAlone() { m_settings.m_bSolo = 1; }
     void OnPlayTwo() { m_settings.m_bSolo = 0; }
@@ -35,4 +39,5 @@ protected:
 
 private:
     QComboBox* m_pAiSelect = nullptr;
+    QComboBox* m_pRuleSelect = nullptr;
 };

@@ -52,7 +52,8 @@ std::vector<std::string> CoreOutputs() {
     std::vector<std::string> texts;
     for (GameMessage message :
          {GameMessage::WhiteWins, GameMessage::BlackWins, GameMessage::DoubleThree,
-          GameMessage::BoardFull, GameMessage::Repetition}) {
+          GameMessage::BoardFull, GameMessage::Repetition, GameMessage::ForbiddenDoubleThree,
+          GameMessage::ForbiddenDoubleFour, GameMessage::ForbiddenOverline}) {
         texts.emplace_back(MessageText(message));
     }
     for (const char* result : {"0", "Void", "?", "B+R", "W+T", "B+F", "W+", "B+12.5"}) {
@@ -90,6 +91,12 @@ std::vector<std::string> CoreOutputs() {
              "(;GM[4]SZ[19];B[ji];W[aa];B[jh];W[ab];B[ij];W[ac];B[hj];W[ad];B[jj])",
              "(;GM[4]SZ[19]RE[B+];B[aa];W[as];B[ba];W[cs];B[ca];W[es];B[da];W[gs];B[fa];W[is];"
              "B[ea])",
+             // Black's forbidden stones of renju: a double three, a double four, an overline.
+             "(;GM[4]SZ[19]RU[renju];B[jh];W[aa];B[ji];W[ab];B[hj];W[ac];B[ij];W[ad];B[jj])",
+             "(;GM[4]SZ[19]RU[renju];B[gj];W[aa];B[hj];W[ca];B[ij];W[ea];B[jg];W[ga];B[jh];W[ia]"
+             ";B[ji];W[ka];B[jj])",
+             "(;GM[4]SZ[19]RU[renju];B[aa];W[as];B[ba];W[cs];B[ca];W[es];B[da];W[gs];B[fa];W[is]"
+             ";B[ea])",
          }) {
         RecordedGame game;
         std::string error;

@@ -475,6 +475,21 @@ private slots:
             << "11번째 수 D1: 여섯";
         QTest::newRow("one colour twice")
             << QByteArray("(;GM[4]SZ[19];B[aa];B[ba])") << "2번째 수 B1: 같은 색";
+        QTest::newRow("renju's double three")
+            << QByteArray(
+                   "(;GM[4]SZ[19]RU[renju];B[jh];W[aa];B[ji];W[ab];B[hj];W[ac];B[ij];W[ad];B[jj])")
+            << "9번째 수 J10: 렌주룰의 금수입니다 (삼삼)";
+        QTest::newRow("renju's double four")
+            << QByteArray(
+                   "(;GM[4]SZ[19]RU[renju];B[gj];W[aa];B[hj];W[ca];B[ij];W[ea];B[jg];W[ga];B[jh]"
+                   ";W[ia];B[ji];W[ka];B[jj])")
+            << "13번째 수 J10: 렌주룰의 금수입니다 (사사)";
+        // Black's six of the freestyle record below, under renju.
+        QTest::newRow("renju's overline")
+            << QByteArray(
+                   "(;GM[4]SZ[19]RU[renju];B[aa];W[as];B[ba];W[cs];B[ca];W[es];B[da];W[gs]"
+                   ";B[fa];W[is];B[ea])")
+            << "11번째 수 E1: 렌주룰의 금수입니다 (장목)";
     }
     void otherRulesOpenToLookAt() {
         QFETCH(QByteArray, content);
@@ -497,6 +512,73 @@ private slots:
         View()->OnReplay();
         QCOMPARE(Game().m_bReplay, 1);
         QCOMPARE(ReadAll(Path("other.sgf")), content);
+    }
+
+    // A game keeps its rule through a save and an open; this game's own is
+    // written as no rule at all, as every older record.
+    void saveThenOpenKeepsTheRule_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<QByteArray>("written");  // the RU property, or none
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("renju, two players")
+            << GameSettings{0, 1, 0, GameRule::Renju} << QByteArray("RU[renju]")
+            << "렌주룰 · 검은돌 차례 · 3번째 수";
+        QTest::newRow("standard, white first")
+            << GameSettings{0, 0, 0, GameRule::Standard} << QByteArray("RU[standard]")
+            << "표준룰 · 흰돌 차례 · 3번째 수";
+        QTest::newRow("this game's rule")
+            << GameSettings{0, 1, 0} << QByteArray() << "검은돌 차례 · 3번째 수";
+        QTest::newRow("A.I 1 with renju chosen")
+            << GameSettings{1, 1, 0, GameRule::Renju} << QByteArray() << "검은돌 차례 · 3번째 수";
+    }
+    void saveThenOpenKeepsTheRule() {
+        QFETCH(GameSettings, settings);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, pane);
+        Start(settings);
+        Play(settings.m_bSolo ? QList<QPoint>{{9, 9}} : QList<QPoint>{{9, 9}, {3, 3}});
+        const GameRule rule = Game().GetRule();
+        m_hooks->saveAnswers.push_back(Path("rule").toStdString());
+        Frame()->Action(ID_FILE_SAVE)->trigger();
+        const QByteArray content = ReadAll(Path("rule.sgf"));
+        QCOMPARE(content.contains("RU["), !written.isEmpty());
+        QVERIFY(content.contains(written));
+
+        Doc()->m_settings = GameSettings{0, 1, 0, GameRule::Freestyle};
+        View()->NewGame();
+        QCOMPARE(Game().GetRule(), GameRule::Freestyle);
+        QVERIFY(m_app->OpenDocumentFile(Path("rule.sgf")));
+        QCOMPARE(Game().GetRule(), rule);
+        QCOMPARE(Frame()->GetGameText(), pane);
+        QCOMPARE(CutStatusTexts(*Frame()), QStringList());
+    }
+
+    void openedRecordPlaysOnUnderItsRule() {
+        // Renju against A.I 1, which knows only this game's rule: the game
+        // goes on against A.I 3, and black's double three at J10 is refused.
+        Start();
+        QVERIFY(WriteAll(Path("renju.sgf"),
+                         "(;GM[4]SZ[19]RU[renju]DV[alone][black][A.I 1];B[jh];W[aa];B[ji];W[ab]"
+                         ";B[hj];W[ac];B[ij];W[ad])"));
+        QVERIFY(m_app->OpenDocumentFile(Path("renju.sgf")));
+        QVERIFY(m_hooks->messages.empty());
+        QCOMPARE(Game().GetRule(), GameRule::Renju);
+        QCOMPARE(ComputerPlayerOf(Doc()->GetSettings()).kind, AiPlayerKind::Ai3);
+        QCOMPARE(Frame()->GetGameText(), QString("렌주룰 · 검은돌 차례 · 9번째 수"));
+        View()->OnLButtonDown(Qt::NoModifier, View()->CrossingPoint(9, 9));
+        QCOMPARE(m_hooks->messages,
+                 std::vector<std::string>{"삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다"});
+        QCOMPARE(Game().m_nMoves, 8);
+
+        // Six in a row wins under freestyle: the record is over, not broken.
+        m_hooks->messages.clear();
+        QVERIFY(WriteAll(Path("free.sgf"),
+                         "(;GM[4]SZ[19]RU[freestyle];B[aa];W[as];B[ba];W[cs];B[ca];W[es];B[da]"
+                         ";W[gs];B[fa];W[is];B[ea])"));
+        QVERIFY(m_app->OpenDocumentFile(Path("free.sgf")));
+        QVERIFY(m_hooks->messages.empty());
+        QCOMPARE(Game().m_bPlaying, 0);
+        QCOMPARE(Frame()->GetGameText(), QString("자유룰 · 검은돌 승리 · 11수"));
     }
 
     void setUpWhiteStonesStayWhiteToTheHint() {

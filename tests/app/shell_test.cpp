@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "StatusBarFit.h"
 #include "app/DuvoApp.h"
 #include "app/Language.h"
 #include "app/MainFrame.h"
@@ -28,11 +29,13 @@
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
 #include "app/view/GameSetupDlg.h"
+#include "app/view/RuleNames.h"
 #include "platform/DuvoVersion.h"
 #include "support/RecordingHooks.h"
 
 using SaveAnswer = CPlatformHooks::SaveAnswer;
 Q_DECLARE_METATYPE(SaveAnswer)
+Q_DECLARE_METATYPE(GameRule)
 
 namespace {
 
@@ -247,6 +250,106 @@ private slots:
         QCOMPARE(view.GetGame().m_nTurn, firstTurn);
     }
 
+    // The rule opens at the one OK took last and can be chosen only for two
+    // people or A.I 3; the game is played under it only there.
+    void setupDialogChoosesAndRemembersTheRule_data() {
+        QTest::addColumn<QString>("kept");  // in the store before the dialog
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<int>("aiIndex");    // -1: untouched
+        QTest::addColumn<int>("ruleIndex");  // -1: untouched
+        QTest::addColumn<QString>("closeWith");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<GameRule>("played");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("keptAfter");
+        const QStringList two = {"IDC_PLAY_TWO"};
+        QTest::newRow("nothing kept, OK") << QString() << QStringList{} << -1 << -1 << "IDOK"
+                                          << false << GameRule::Duvo << "검은돌 차례 · 1번째 수"
+                                          << "duvo";
+        QTest::newRow("two players, renju") << QString() << two << -1 << 3 << "IDOK" << true
+                                            << GameRule::Renju << "렌주룰 · 검은돌 차례 · 1번째 수"
+                                            << "renju";
+        QTest::newRow("A.I 3, freestyle")
+            << "duvo" << QStringList{} << 2 << 1 << "IDOK" << true << GameRule::Freestyle
+            << "자유룰 · 검은돌 차례 · 1번째 수"
+            << "freestyle";
+        QTest::newRow("A.I 1 keeps this game's rule")
+            << "renju" << QStringList{} << -1 << -1 << "IDOK" << false << GameRule::Duvo
+            << "검은돌 차례 · 1번째 수"
+            << "renju";
+        QTest::newRow("A.I 2 after two players")
+            << "standard" << QStringList{"IDC_PLAY_TWO", "IDC_PLAY_ALONE"} << 1 << -1 << "IDOK"
+            << false << GameRule::Duvo << "검은돌 차례 · 1번째 수"
+            << "standard";
+        QTest::newRow("Cancel keeps the rule kept")
+            << "standard" << two << -1 << 3 << "IDCANCEL" << true << GameRule::Standard
+            << "표준룰 · 검은돌 차례 · 1번째 수"
+            << "standard";
+    }
+    void setupDialogChoosesAndRemembersTheRule() {
+        QFETCH(QString, kept);
+        QFETCH(QStringList, clicks);
+        QFETCH(int, aiIndex);
+        QFETCH(int, ruleIndex);
+        QFETCH(QString, closeWith);
+        QFETCH(bool, enabled);
+        QFETCH(GameRule, played);
+        QFETCH(QString, pane);
+        QFETCH(QString, keptAfter);
+        if (kept.isEmpty()) {
+            QSettings().remove("Game/Rule");
+        } else {
+            QSettings().setValue("Game/Rule", kept);
+        }
+        CRecordingHooks hooks;
+        CDuvoDoc doc;
+        bool seen = false;
+        bool enabledAtOpen = true;
+        QString shownAtOpen;
+        bool enabledAtClose = false;
+        OnSetupDialog(
+            [&](CGameSetupDlg* dlg) {
+                auto* rules = dlg->findChild<QComboBox*>("IDC_RULE_SELECT");
+                enabledAtOpen = rules->isEnabled();
+                shownAtOpen = rules->currentText();
+                for (const QString& name : clicks) {
+                    QTest::mouseClick(Button(dlg, name.toUtf8().constData()), Qt::LeftButton);
+                }
+                if (aiIndex >= 0) {
+                    dlg->findChild<QComboBox*>("IDC_AI_SELECT")->setCurrentIndex(aiIndex);
+                }
+                if (ruleIndex >= 0) {
+                    rules->setCurrentIndex(ruleIndex);
+                }
+                enabledAtClose = rules->isEnabled();
+                QTest::mouseClick(Button(dlg, closeWith.toUtf8().constData()), Qt::LeftButton);
+            },
+            &seen);
+        QVERIFY(doc.OnNewDocument(nullptr));
+        QVERIFY(seen);
+        QVERIFY(!enabledAtOpen);
+        QCOMPARE(shownAtOpen, RuleLongName(RuleNamed(kept.toStdString()).value_or(GameRule::Duvo)));
+        QCOMPARE(enabledAtClose, enabled);
+        QCOMPARE(QSettings().value("Game/Rule").toString(), keptAfter);
+
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const int initialWidth = frame.width();
+        frame.GetActiveView()->OnInitialUpdate();
+        QCOMPARE(frame.GetActiveView()->GetGame().GetRule(), played);
+        QCOMPARE(frame.GetGameText(), pane);
+        // The window grows by the rule's name: the message pane keeps room
+        // for its longest notice.
+        frame.SetMessageText(QString("컴퓨터 생각 중..."));
+        QCOMPARE(CutStatusTexts(frame), QStringList());
+        QCOMPARE(frame.width() > initialWidth, played != GameRule::Duvo);
+        doc.m_settings = GameSettings{};
+        frame.GetActiveView()->NewGame();
+        QCOMPARE(frame.width(), initialWidth);
+        QSettings().remove("Game/Rule");
+    }
+
     void setupDialogLayout() {
         CGameSetupDlg dlg;
         // Each group of radio buttons is one stop, at its checked button or
@@ -413,6 +516,28 @@ private slots:
             QVERIFY(toggle->isChecked());
             QVERIFY(!bar->isHidden());
         }
+    }
+
+    void forbiddenMarksFromTheViewMenuAreRemembered() {
+        {
+            CRecordingHooks hooks;
+            CDuvoApp app;
+            QVERIFY(Start(app));
+            CMainFrame* frame = app.GetMainWnd();
+            QAction* marks = frame->Action(ID_VIEW_FORBIDDEN);
+            QMenu* viewMenu = frame->menuBar()->actions()[1]->menu();
+            QVERIFY(viewMenu->actions().contains(marks));
+            QVERIFY(marks->isCheckable());
+            QVERIFY(!marks->isChecked());
+            marks->trigger();
+            QVERIFY(frame->GetActiveView()->ShowsForbidden());
+        }
+        CRecordingHooks hooks;
+        CDuvoApp app;
+        QVERIFY(Start(app));
+        QVERIFY(app.GetMainWnd()->Action(ID_VIEW_FORBIDDEN)->isChecked());
+        QVERIFY(app.GetMainWnd()->GetActiveView()->ShowsForbidden());
+        app.GetMainWnd()->Action(ID_VIEW_FORBIDDEN)->trigger();
     }
 
     void rememberedCoordinatesOpenWithRoomForThem() {

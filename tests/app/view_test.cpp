@@ -336,6 +336,108 @@ private slots:
         QCOMPARE(GetCell(Game().m_moves[1].nCol, Game().m_moves[1].nRow), int(CELL_WHITE));
     }
 
+    // Black's stones around the clicked crossing, and what renju says of a
+    // black stone there. Between people and against A.I 3 the stone is
+    // refused with its kind, nothing is placed and black moves again.
+    void renjuRefusalNamesTheKind_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<QList<QPoint>>("blacks");
+        QTest::addColumn<QString>("message");
+        const QList<QPoint> threes = {{9, 7}, {9, 8}, {7, 9}, {8, 9}};
+        const QList<QPoint> fours = {{6, 9}, {7, 9}, {8, 9}, {9, 6}, {9, 7}, {9, 8}};
+        const QList<QPoint> six = {{5, 9}, {6, 9}, {7, 9}, {8, 9}, {10, 9}};
+        const GameSettings two{0, 1, 0, GameRule::Renju};
+        QTest::newRow("double three")
+            << two << threes << "삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+        QTest::newRow("double four")
+            << two << fours << "사사 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+        QTest::newRow("overline") << two << six
+                                  << "장목 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+        QTest::newRow("against A.I 3") << GameSettings{1, 1, 2, GameRule::Renju} << threes
+                                       << "삼삼 금수입니다.. 검은돌은 여기에 둘 수 없습니다";
+    }
+    void renjuRefusalNamesTheKind() {
+        QFETCH(GameSettings, settings);
+        QFETCH(QList<QPoint>, blacks);
+        QFETCH(QString, message);
+        CDuvoDoc doc;
+        doc.m_settings = settings;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        view->OnInitialUpdate();
+        QCOMPARE(view->GetGame().GetRule(), GameRule::Renju);
+        for (const QPoint& cell : blacks) {
+            SetCell(cell.x(), cell.y(), CELL_BLACK);
+        }
+        CPaneWitness witness(frame);
+        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(9, 9));
+        QCOMPARE(witness.seen.size(), size_t(1));
+        QCOMPARE(witness.seen[0][0], message);
+        QCOMPARE(witness.seen[0][1], QString("렌주룰 · 검은돌 차례 · 1번째 수"));
+        QCOMPARE(GetCell(9, 9), int(CELL_EMPTY));
+        QCOMPARE(view->GetGame().m_nMoves, 0);
+        QVERIFY(!view->GetGame().IsReplyPending());
+        QCOMPARE(frame.GetGameText(), QString("렌주룰 · 검은돌 차례 · 1번째 수"));
+        QCOMPARE(CutStatusTexts(frame), QStringList());
+        // Elsewhere black plays on.
+        view->OnLButtonDown(Qt::NoModifier, view->BoardOrigin() + PointOf(0, 18));
+        QCOMPARE(GetCell(0, 18), int(CELL_BLACK));
+    }
+
+    // Renju forbids black's stones only: white's double three, and black's
+    // under the other rules, stand.
+    void otherStonesAreNotRefusedAsRenju_data() {
+        QTest::addColumn<GameSettings>("settings");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("white in renju")
+            << GameSettings{0, 0, 0, GameRule::Renju} << int(CELL_WHITE);
+        QTest::newRow("black in standard")
+            << GameSettings{0, 1, 0, GameRule::Standard} << int(CELL_BLACK);
+        QTest::newRow("black in freestyle")
+            << GameSettings{0, 1, 0, GameRule::Freestyle} << int(CELL_BLACK);
+    }
+    void otherStonesAreNotRefusedAsRenju() {
+        QFETCH(GameSettings, settings);
+        QFETCH(int, colour);
+        StartView(settings);
+        for (const QPoint cell : {QPoint(9, 7), QPoint(9, 8), QPoint(7, 9), QPoint(8, 9)}) {
+            SetCell(cell.x(), cell.y(), colour);
+        }
+        ClickCell(9, 9);
+        QCOMPARE(Game().m_nMoves, 1);
+        QCOMPARE(GetCell(9, 9), colour);
+        QVERIFY(m_hooks->messages.empty());
+    }
+
+    void forbiddenCrossingsMarkedOnlyInRenju() {
+        const auto redAt = [this](QPoint cell) {
+            // A point on an arm of the cross, off the grid lines.
+            const QPoint p = m_view->BoardOrigin() + PointOf(cell.x(), cell.y()) + QPoint(2, 2);
+            const QColor colour = m_view->viewport()->grab().toImage().pixelColor(p);
+            return colour.red() > 150 && colour.green() < 80;
+        };
+        const QPoint forbidden(9, 9);
+        for (const GameRule rule : {GameRule::Renju, GameRule::Duvo, GameRule::Standard}) {
+            StartView({0, 1, 0, rule});
+            for (const QPoint cell : {QPoint(9, 7), QPoint(9, 8), QPoint(7, 9), QPoint(8, 9)}) {
+                SetCell(cell.x(), cell.y(), CELL_BLACK);
+            }
+            QVERIFY(!redAt(forbidden));
+            m_view->SetShowForbidden(true);
+            const bool renju = rule == GameRule::Renju;
+            QCOMPARE(m_view->ForbiddenMarks(),
+                     renju ? std::vector<QPoint>{forbidden} : std::vector<QPoint>{});
+            QCOMPARE(redAt(forbidden), renju);
+            QVERIFY(!redAt(QPoint(0, 0)));
+            // Not while a replay shows fewer stones than the board holds.
+            ClickCell(0, 0);
+            m_view->OnReplay();
+            QVERIFY(m_view->ForbiddenMarks().empty());
+        }
+    }
+
     void takeBackCounts_data() {
         QTest::addColumn<int>("moves");
         QTest::addColumn<int>("left");
