@@ -11,12 +11,14 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
 
+#include "app/AnalysisPane.h"
 #include "app/KeyLockState.h"
 #include "app/Resource.h"
 #include "app/view/DuvoDoc.h"
@@ -74,6 +76,10 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "판 둘레에 좌표 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
      QT_TRANSLATE_NOOP("CMainFrame", "A.I 3이 권하는 자리를 판에 표시"), nullptr, false},
+    {ID_VIEW_ANALYSIS, QT_TRANSLATE_NOOP("CMainFrame", "분석"),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "A.I 3이 판을 읽은 형세와 수순, 게임의 형세 그래프 보이기 또는 감추기"),
+     nullptr, true},
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "Duvo 정보(&A)..."),
      QT_TRANSLATE_NOOP("CMainFrame", "프로그램 정보, 버전 번호 및 저작권 나타내기"),
      QT_TRANSLATE_NOOP("CMainFrame", "정보"), false},
@@ -124,7 +130,7 @@ constexpr MenuSpec kMenus[] = {
       ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_HINT}},
+      ID_VIEW_HINT, ID_VIEW_ANALYSIS}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -139,6 +145,7 @@ struct ViewOption {
 const ViewOption kViewOptions[] = {
     {ID_VIEW_MOVE_NUMBERS, "View/MoveNumbers", &CDuvoView::SetShowMoveNumbers},
     {ID_VIEW_COORDINATES, "View/Coordinates", &CDuvoView::SetShowCoordinates},
+    {ID_VIEW_ANALYSIS, "View/Analysis", &CDuvoView::SetShowAnalysis},
 };
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
@@ -174,6 +181,7 @@ CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
     createMenus();
     createToolBars();
     createStatusBar();
+    createAnalysisPane();
     UpdateRecentFileMenu();
     OnUpdateFrameTitle();
 }
@@ -570,7 +578,8 @@ void CMainFrame::FitFrameToInitialSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != QSize(0, 0)) {
         m_bSized = true;
-        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth);
+        resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth +
+               m_analysisGrowth);
     }
 }
 
@@ -586,6 +595,26 @@ void CMainFrame::FitToCoordinates(bool on) {
     const QSize growth = on ? QSize(margins, margins) : QSize(0, 0);
     resize(size() - m_coordinateGrowth + growth);
     m_coordinateGrowth = growth;
+}
+
+void CMainFrame::createAnalysisPane() {
+    m_pAnalysisPane = new CAnalysisPane(m_pView, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pAnalysisPane);
+    m_pAnalysisPane->hide();
+    connect(Action(ID_VIEW_ANALYSIS), &QAction::toggled, this, &CMainFrame::FitToAnalysis);
+}
+
+void CMainFrame::FitToAnalysis(bool on) {
+    // As with the coordinates: the board keeps its room beside the pane.
+    m_pAnalysisPane->setVisible(on);
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const QSize growth =
+        on ? QSize(m_pAnalysisPane->sizeHint().width() + separator, 0) : QSize(0, 0);
+    resize(size() - m_analysisGrowth + growth);
+    m_analysisGrowth = growth;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

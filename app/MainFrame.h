@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <map>
 
+class CAnalysisPane;
 class CDuvoDoc;
 class CDuvoView;
 class QAction;
@@ -30,6 +31,7 @@ public:
     CDuvoDoc* GetActiveDocument() const { return m_pDoc; }
     QAction* Action(int id) const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    CAnalysisPane* AnalysisPane() const { return m_pAnalysisPane; }
 
     // The message pane: a prompt, or "준비완료" when idle (what the computer
     // is doing while it thinks).
@@ -81,6 +83,9 @@ private:
     bool SaveTo(QString path);
     void FitFrameToInitialSize();
     void FitToCoordinates(bool on);
+    // 보기 → 분석's pane, right of the board; the window grows by it.
+    void createAnalysisPane();
+    void FitToAnalysis(bool on);
     void OnMenuShown();
     void OnMenuHidden();
     void OnBusyChanged();
@@ -108,6 +113,8 @@ private:
     bool m_bSized = false;
     // What the window grew by when the coordinates came on.
     QSize m_coordinateGrowth{0, 0};
+    CAnalysisPane* m_pAnalysisPane = nullptr;
+    QSize m_analysisGrowth{0, 0};
 };
 
 // Registers the pictures of the window layer once.
