@@ -933,8 +933,8 @@ void CDuvoView::DrawAnalysisLine(QPainter& painter) const {
         }
         const bool black = colour == CELL_BLACK;
         const QRectF stone = QRectF(StoneRect(nCol, nRow, colour)).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(QColor(0, 0, 0, black ? 120 : 90), 1));
-        painter.setBrush(black ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 150));
+        painter.setPen(QPen(QColor(0, 0, 0, black ? 110 : 80), 1));
+        painter.setBrush(black ? QColor(0, 0, 0, 90) : QColor(255, 255, 255, 120));
         painter.drawEllipse(stone);
         painter.setPen(black ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 200));
         painter.drawText(stone, Qt::AlignCenter, QString::number(i + 1));
