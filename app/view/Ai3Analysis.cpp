@@ -33,6 +33,7 @@ void CAi3Analysis::SetLimits(const Ai3Limits& shown, const Ai3Limits& background
     m_backgroundLimits = background;
     // One size, or every switch between the two would make the table again.
     m_backgroundLimits.hashBytes = shown.hashBytes;
+    Next();
 }
 
 void CAi3Analysis::SetRules(Ai3Rules rules) {
