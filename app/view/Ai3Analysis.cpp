@@ -1,5 +1,6 @@
 #include "app/view/Ai3Analysis.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +135,7 @@ void CAi3Analysis::Stop() {
     if (m_pThread == nullptr) {
         return;
     }
+    m_bStopping.store(true);
     m_engine.Stop();
     EndJob(true);
 }
@@ -168,14 +170,62 @@ void CAi3Analysis::Start(int nStones, bool bDeep) {
     m_engine.SetLimits(bDeep ? m_shownLimits : m_backgroundLimits);
     const std::vector<Ai3Stone> stones(m_line.begin(), m_line.begin() + nStones);
     m_engine.SetPosition(stones, ColourAt(nStones));
+    m_bStopping.store(false);
     const int nJob = ++m_nJob;
-    m_pThread = QThread::create([this, nJob] {
-        m_engine.Think();
+    m_pThread = QThread::create([this, nJob, bDeep] {
+        if (bDeep) {
+            Deepen(nJob);
+        } else {
+            m_engine.Think();
+        }
         // Queued to this object's thread; dropped with the object.
         QMetaObject::invokeMethod(
             this, [this, nJob] { Finished(nJob); }, Qt::QueuedConnection);
     });
     m_pThread->start();
+}
+
+void CAi3Analysis::Deepen(int nJob) {
+    // One search a depth deeper at a time, the table keeping what the last
+    // found, so that the pane follows the search as it goes; together they
+    // keep to the shown position's budget.
+    const Ai3Limits budget = m_shownLimits;
+    QElapsedTimer clock;
+    clock.start();
+    int64_t nodes = 0;
+    for (int depth = 1; depth <= ai3::kMaxDepth; ++depth) {
+        Ai3Limits step = budget;
+        step.depth = depth;
+        if (budget.nodes > 0) {
+            step.nodes = budget.nodes - nodes;
+        }
+        if (budget.timeMs > 0) {
+            step.timeMs = budget.timeMs - static_cast<int>(clock.elapsed());
+        }
+        if ((budget.nodes > 0 && step.nodes <= 0) || (budget.timeMs > 0 && step.timeMs <= 0)) {
+            return;
+        }
+        m_engine.SetLimits(step);
+        m_engine.Think();
+        const Ai3Info info = m_engine.Info();
+        nodes += info.nodes;
+        // A depth not finished is the budget's end; a win found needs no
+        // deeper look.
+        if (m_bStopping.load() || info.depth < depth || std::abs(info.score) >= kAi3WinBound ||
+            (budget.depth > 0 && depth >= budget.depth)) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, nJob, info] { Progress(nJob, info); }, Qt::QueuedConnection);
+    }
+}
+
+void CAi3Analysis::Progress(int nJob, const Ai3Info& info) {
+    if (nJob != m_nJob || m_pThread == nullptr) {
+        return;
+    }
+    Keep(m_job.nStones, ResultOf(info, ColourAt(m_job.nStones)));
+    emit changed();
 }
 
 void CAi3Analysis::Finished(int nJob) {

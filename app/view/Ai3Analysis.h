@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,7 +24,8 @@ struct AnalysisResult {
 
 // The analysis of 보기 → 분석: its own A.I 3 engine thinks about the game's
 // positions on a thread of its own, the shown position first at a long
-// budget, then the others of the game at a short one each, the nearest
+// budget, a depth at a time so that each depth's answer is shown as it
+// comes, then the others of the game at a short one each, the nearest
 // first. It never touches the game: SetGame copies the stones in.
 //
 // Results are kept by the stones that lead to them, all on one line of
@@ -78,6 +80,10 @@ private:
     };
     void Next();
     void Start(int nStones, bool bDeep);
+    // The shown position's search, on the job's thread.
+    void Deepen(int nJob);
+    // A depth of it finished: the result so far.
+    void Progress(int nJob, const Ai3Info& info);
     void Finished(int nJob);
     // Waits for the thread and keeps its answer.
     void EndJob(bool bStopped);
@@ -91,6 +97,8 @@ private:
     QThread* m_pThread = nullptr;
     Job m_job;
     int m_nJob = 0;
+    // Stop was called: the shown position's search goes no deeper.
+    std::atomic<bool> m_bStopping{false};
     bool m_bEnabled = false;
     bool m_bPaused = false;
 
