@@ -90,7 +90,7 @@ void CAnalysisPane::Refresh() {
 
     const AnalysisResult* result = m_analysis.ResultAt(shown);
     if (result == nullptr) {
-        m_pEvaluation->setText(m_analysis.IsPaused() ? tr("컴퓨터가 두는 동안 쉽니다")
+        m_pEvaluation->setText(m_analysis.IsPaused() ? tr("컴퓨터가 생각하는 동안 쉽니다")
                                                      : tr("분석 중..."));
         m_pDepth->clear();
         m_pLine->clear();

@@ -51,8 +51,8 @@
         <translation>%1 for Black</translation>
     </message>
     <message>
-        <source>컴퓨터가 두는 동안 쉽니다</source>
-        <translation>Resting while the computer moves</translation>
+        <source>컴퓨터가 생각하는 동안 쉽니다</source>
+        <translation>Resting while the computer thinks</translation>
     </message>
     <message>
         <source>분석 중...</source>
