@@ -13,8 +13,9 @@
 
 namespace {
 
-// The score at which the graph is half way to its edge: about what a
-// strong three is worth to the evaluation.
+// The score at which the graph is half way to its edge: a little more than
+// what the evaluation adds for a cell where one stone makes a double threat
+// (ai3::kDoubleThreat), so that such a position stands well off the middle.
 constexpr double kHalfScore = 1000;
 constexpr int kPaneWidth = 190;
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The shown position is thought about as long as a move of the game's
-// A.I 3; every other one gets a short node budget, so that a long record's
+// The shown position is thought about for three of the game's A.I 3 moves
+// (a second each); every other one gets a short node budget, so that a long record's
 // graph fills in within seconds. The table is smaller than a game's: the
 // analysis runs beside it.
 constexpr Ai3Limits kShownLimits{0, 3000, size_t{16} << 20, 0};
@@ -46,6 +46,8 @@ void CAi3Analysis::SetRules(Ai3Rules rules) {
     }
     Stop();
     m_rules = rules;
+    // What the table and the results say holds under the old rules only.
+    m_engine.ClearTable();
     m_results.assign(m_results.size(), std::nullopt);
 }
 
@@ -56,11 +58,13 @@ void CAi3Analysis::SetGame(const std::vector<Ai3Stone>& stones, int nFirst, int 
     const auto diverge =
         std::mismatch(stones.begin(), stones.end(), m_line.begin(), m_line.end(), SameStone);
     const int common = static_cast<int>(diverge.first - stones.begin());
-    if (m_pThread != nullptr && (m_job.nStones > common || paused || !m_bEnabled ||
-                                 (m_job.bDeep && m_job.nStones != nShown))) {
+    const bool lineKept = common == static_cast<int>(stones.size());
+    const bool jobHolds = lineKept || m_job.nStones <= common;
+    if (m_pThread != nullptr &&
+        (!jobHolds || paused || !m_bEnabled || (m_job.bDeep && m_job.nStones != nShown))) {
         Stop();
     }
-    if (common < static_cast<int>(stones.size())) {
+    if (!lineKept) {
         m_line = stones;
         m_results.resize(common + 1);
     }
