@@ -423,6 +423,25 @@ private slots:
         QVERIFY(ShownNear(View(), first / BOARD_SIZE, first % BOARD_SIZE) != faint);
     }
 
+    // The game's end needs no search: the five says who won, at the graph's
+    // top, and the positions before it are looked at as ever.
+    void analysisOfAWonGame() {
+        StartFrame({0, 1, 0});
+        std::vector<SgfMove> moves = kBlackFour;
+        moves.push_back({CELL_BLACK, 9, 5});
+        Game().LoadGame({}, moves, CELL_WHITE, false, CELL_WHITE);
+        TurnAnalysis(true);
+        QCOMPARE(m_frame->AnalysisPane()->EvaluationText(), QString("검은돌 승리"));
+        QVERIFY(m_frame->AnalysisPane()->LineText().isEmpty());
+        const CEvalGraph& graph = m_frame->AnalysisPane()->Graph();
+        QCOMPARE(graph.Values().back(), std::optional<double>(1.0));
+        WaitForTheAnalysis();
+        QCOMPARE(graph.Points(), 10);
+        QCOMPARE(graph.Marked(), 9);
+        // With black's four open, white to move has lost already.
+        QCOMPARE(graph.Values()[7], std::optional<double>(1.0));
+    }
+
     // Against A.I 3 with the analysis on: the replies are A.I 3's own, the
     // analysis rests while they are searched, and take-back and redo find
     // the positions looked at before.
