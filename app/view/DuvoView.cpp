@@ -854,6 +854,8 @@ void CDuvoView::PlaceDeferredReply() {
 
 void CDuvoView::ForgetHint() {
     ++m_nPosition;
+    // Every change of the position comes here; the analysis follows it once
+    // the game has settled.
     m_analysisTimer.start();
     const bool searching =
         m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint;
