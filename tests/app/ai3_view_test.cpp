@@ -461,7 +461,7 @@ private slots:
             stones.push_back(Ai3Stone{cell.x(), cell.y(), CELL_BLACK});
             const AiMove expected = Ai3ChooseMove(stones, CELL_WHITE, kTestLimits);
             QCOMPARE(QPoint(reply.nCol, reply.nRow), QPoint(expected.nCol, expected.nRow));
-            QVERIFY(!Analysis().IsPaused());
+            QTRY_VERIFY(!Analysis().IsPaused());
         }
         WaitForTheAnalysis();
         const std::vector<MoveRecord> history = Game().m_moves;
