@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/AnalysisPane.h"
 #include "app/KeyLockState.h"
 #include "app/MoveListPane.h"
 #include "app/Resource.h"
@@ -85,6 +88,10 @@ constexpr CommandSpec kCommands[] = {
      QT_TRANSLATE_NOOP("CMainFrame", "판 옆에 둔 수의 목록 보이기 또는 감추기"), nullptr, true},
     {ID_VIEW_HINT, QT_TRANSLATE_NOOP("CMainFrame", "힌트"),
      QT_TRANSLATE_NOOP("CMainFrame", "A.I 3이 권하는 자리를 판에 표시"), nullptr, false},
+    {ID_VIEW_ANALYSIS, QT_TRANSLATE_NOOP("CMainFrame", "분석"),
+     QT_TRANSLATE_NOOP("CMainFrame",
+                       "A.I 3이 판을 읽은 형세와 수순, 게임의 형세 그래프 보이기 또는 감추기"),
+     nullptr, true},
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("CMainFrame", "Duvo 정보(&A)..."),
      QT_TRANSLATE_NOOP("CMainFrame", "프로그램 정보, 버전 번호 및 저작권 나타내기"),
      QT_TRANSLATE_NOOP("CMainFrame", "정보"), false},
@@ -135,7 +142,7 @@ constexpr MenuSpec kMenus[] = {
       ID_GAME_CONTINUE_HERE, ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_FORBIDDEN, ID_VIEW_MOVE_LIST, ID_VIEW_HINT}},
+      ID_VIEW_FORBIDDEN, ID_VIEW_MOVE_LIST, ID_VIEW_HINT, ID_VIEW_ANALYSIS}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -151,6 +158,7 @@ const ViewOption kViewOptions[] = {
     {ID_VIEW_MOVE_NUMBERS, "View/MoveNumbers", &CDuvoView::SetShowMoveNumbers},
     {ID_VIEW_COORDINATES, "View/Coordinates", &CDuvoView::SetShowCoordinates},
     {ID_VIEW_FORBIDDEN, "View/ForbiddenMarks", &CDuvoView::SetShowForbidden},
+    {ID_VIEW_ANALYSIS, "View/Analysis", &CDuvoView::SetShowAnalysis},
 };
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
@@ -189,6 +197,7 @@ CMainFrame::CMainFrame(CDuvoDoc* pDoc) : m_pDoc(pDoc) {
     createToolBars();
     createStatusBar();
     createMoveListPane();
+    createAnalysisPane();
     UpdateRecentFileMenu();
     OnUpdateFrameTitle();
 }
@@ -589,7 +598,7 @@ void CMainFrame::FitFrameToInitialSize() {
     if (frame != QSize(0, 0)) {
         m_bSized = true;
         resize(QSize(kInitialWidth, kInitialHeight) - frame + m_coordinateGrowth +
-               m_moveListGrowth + QSize(m_nRuleGrowth, 0));
+               m_sidePaneGrowth + QSize(m_nRuleGrowth, 0));
     }
 }
 
@@ -616,13 +625,12 @@ void CMainFrame::createMoveListPane() {
     m_pMoveList->hide();
     shown->setChecked(false);
     connect(shown, &QAction::toggled, m_pMoveList, &QWidget::setVisible);
-    connect(shown, &QAction::toggled, this, &CMainFrame::FitToMoveList);
+    connect(shown, &QAction::toggled, this, &CMainFrame::FitToSidePanes);
     connect(shown, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QString::fromUtf8(kMoveListKey), on); });
     connect(m_pMoveList, &CMoveListPane::closed, shown, [shown] { shown->setChecked(false); });
     // Floated off the window and back.
-    connect(m_pMoveList, &QDockWidget::topLevelChanged, this,
-            [this](bool floating) { FitToMoveList(!floating && !m_pMoveList->isHidden()); });
+    connect(m_pMoveList, &QDockWidget::topLevelChanged, this, [this] { FitToSidePanes(); });
 
     connect(continueHere, &QAction::triggered, m_pView, &CDuvoView::OnContinueHere);
     const auto update = [this, continueHere] {
@@ -632,16 +640,42 @@ void CMainFrame::createMoveListPane() {
     update();
 }
 
-void CMainFrame::FitToMoveList(bool on) {
-    // The pane takes its width beside the board: the window grows by it,
-    // as for the coordinates, and gives it back.
+void CMainFrame::createAnalysisPane() {
+    m_pAnalysisPane = new CAnalysisPane(m_pView, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pAnalysisPane);
+    m_pAnalysisPane->hide();
+    connect(Action(ID_VIEW_ANALYSIS), &QAction::toggled, this, [this](bool on) {
+        m_pAnalysisPane->setVisible(on);
+        FitToSidePanes();
+    });
+}
+
+void CMainFrame::FitToSidePanes() {
+    // The panes stand one above the other right of the board: the window
+    // grows by the widest shown, as for the coordinates, and gives it back;
+    // never past the screen, where the board gives the room instead.
     if (isMaximized() || isFullScreen()) {
         return;
     }
-    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    const QSize growth = on ? QSize(CMoveListPane::kWidth + separator, 0) : QSize(0, 0);
-    resize(size() - m_moveListGrowth + growth);
-    m_moveListGrowth = growth;
+    int width = 0;
+    for (QDockWidget* pane :
+         {static_cast<QDockWidget*>(m_pMoveList), static_cast<QDockWidget*>(m_pAnalysisPane)}) {
+        if (pane && !pane->isHidden() && !pane->isFloating()) {
+            width = std::max(
+                width, pane == m_pMoveList ? int(CMoveListPane::kWidth) : pane->sizeHint().width());
+        }
+    }
+    if (width > 0) {
+        width += style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    }
+    QSize growth(width, 0);
+    if (const QScreen* shown = screen(); shown && growth.width() > m_sidePaneGrowth.width()) {
+        const int room =
+            shown->availableGeometry().width() - frameGeometry().width() + m_sidePaneGrowth.width();
+        growth.setWidth(std::max(m_sidePaneGrowth.width(), std::min(growth.width(), room)));
+    }
+    resize(size() - m_sidePaneGrowth + growth);
+    m_sidePaneGrowth = growth;
 }
 
 void CMainFrame::FitToRuleName(int width) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <map>
 
+class CAnalysisPane;
 class CDuvoDoc;
 class CDuvoView;
 class CMoveListPane;
@@ -32,6 +33,7 @@ public:
     QAction* Action(int id) const;
     QToolBar* ToolBar() const { return m_wndToolBar; }
     CMoveListPane* MoveListPane() const { return m_pMoveList; }
+    CAnalysisPane* AnalysisPane() const { return m_pAnalysisPane; }
 
     // The message pane: a prompt, or "준비완료" when idle (what the computer
     // is doing while it thinks).
@@ -85,8 +87,11 @@ private:
     void FitToCoordinates(bool on);
     // 보기 → 수순 목록 and 여기서 계속.
     void createMoveListPane();
-    void FitToMoveList(bool on);
     void FitToRuleName(int width);
+    // 보기 → 분석's pane, right of the board; the window grows by it.
+    void createAnalysisPane();
+    // The window grows by the side panes shown beside the board.
+    void FitToSidePanes();
     void OnMenuShown();
     void OnMenuHidden();
     void OnBusyChanged();
@@ -115,10 +120,11 @@ private:
     // What the window grew by when the coordinates came on.
     QSize m_coordinateGrowth{0, 0};
     CMoveListPane* m_pMoveList = nullptr;
-    // What the window grew by for the move list beside the board.
-    QSize m_moveListGrowth{0, 0};
     // What it grew by for the rule's name in the game pane.
     int m_nRuleGrowth = 0;
+    CAnalysisPane* m_pAnalysisPane = nullptr;
+    // What the window grew by for the panes beside the board.
+    QSize m_sidePaneGrowth{0, 0};
 };
 
 // Registers the pictures of the window layer once.

@@ -32,6 +32,7 @@ inline constexpr int ID_VIEW_HINT = 32790;
 inline constexpr int ID_VIEW_MOVE_LIST = 32800;
 inline constexpr int ID_GAME_CONTINUE_HERE = 32801;
 inline constexpr int ID_VIEW_FORBIDDEN = 32791;
+inline constexpr int ID_VIEW_ANALYSIS = 32792;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

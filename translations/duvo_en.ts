@@ -25,6 +25,49 @@
     </message>
 </context>
 <context>
+    <name>CAnalysisPane</name>
+    <message>
+        <source>분석</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>비김</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>%1 승리</source>
+        <translation>%1 wins</translation>
+    </message>
+    <message>
+        <source>%1 %2수 만에 승리</source>
+        <translation>%1 wins in %2</translation>
+    </message>
+    <message>
+        <source>%1 필승</source>
+        <translation>%1 wins by force</translation>
+    </message>
+    <message>
+        <source>검은돌 기준 %1점</source>
+        <translation>%1 for Black</translation>
+    </message>
+    <message>
+        <source>컴퓨터가 생각하는 동안 쉽니다</source>
+        <translation>Resting while the computer thinks</translation>
+    </message>
+    <message>
+        <source>분석 중...</source>
+        <translation>Analysing...</translation>
+    </message>
+    <message>
+        <source>%1수 · 깊이 %2</source>
+        <translation>Move %1 · depth %2</translation>
+    </message>
+    <message>
+        <source>수순 %1</source>
+        <translation>Line %1</translation>
+    </message>
+</context>
+<context>
     <name>CDuvoApp</name>
     <message>
         <source>문서를 열 수 없습니다: %1
@@ -421,6 +464,14 @@ The original file is unchanged.</translation>
     <message>
         <source>렌주룰에서 검은돌이 둘 수 없는 자리를 판에 표시</source>
         <translation>Mark the points where black may not play under renju</translation>
+    </message>
+    <message>
+        <source>분석</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>A.I 3이 판을 읽은 형세와 수순, 게임의 형세 그래프 보이기 또는 감추기</source>
+        <translation>Show or hide A.I 3&apos;s reading of the board, its best line and the game&apos;s graph</translation>
     </message>
 </context>
 <context>

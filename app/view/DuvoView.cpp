@@ -20,6 +20,7 @@
 #include "app/view/DuvoDoc.h"
 #include "app/view/RuleNames.h"
 #include "app/view/SharpBoard.h"
+#include "game/Ai3MoveSource.h"
 #include "image/BoardArt.h"
 #include "image/Palette.h"
 #include "image/Resources.h"
@@ -107,9 +108,17 @@ CDuvoView::CDuvoView(CDuvoDoc* pDoc, QWidget* parent)
     });
     UpdateScrollBars();
     connect(&m_ai3, &CAi3Worker::moveFound, this, &CDuvoView::OnAi3Move);
+    m_analysisTimer.setSingleShot(true);
+    m_analysisTimer.setInterval(0);
+    connect(&m_analysisTimer, &QTimer::timeout, this, &CDuvoView::UpdateAnalysis);
+    // The game's A.I 3 starting or ending its search pauses or resumes it.
+    connect(this, &CDuvoView::busyChanged, &m_analysisTimer, qOverload<>(&QTimer::start));
+    connect(this, &CDuvoView::shownMovesChanged, &m_analysisTimer, qOverload<>(&QTimer::start));
+    connect(&m_analysis, &CAi3Analysis::changed, viewport(), qOverload<>(&QWidget::update));
 }
 
 CDuvoView::~CDuvoView() {
+    m_analysis.Stop();
     m_ai3.Stop();
     m_game.SetObserver(nullptr);
     if (m_nTimerID) {
@@ -324,6 +333,7 @@ void CDuvoView::paintEvent(QPaintEvent* /*event*/) {
         DrawCoordinates(painter);
     }
     DrawHint(painter);
+    DrawAnalysisLine(painter);
 }
 
 void CDuvoView::DrawSharpBoard(QPainter& painter, qreal ratio) {
@@ -833,6 +843,8 @@ void CDuvoView::DrawStone(int nCol, int nRow, int nColour) {
 }
 
 void CDuvoView::OnBoardReset() {
+    // The old game's analysis ends here, not once the new one has settled.
+    m_analysis.Stop();
     ForgetHint();
     LoadBoardPicture();
     m_dibBlack.LoadBitResource(IDB_BLACK_STONE);
@@ -953,7 +965,10 @@ QString CDuvoView::BusyText() const {
 }
 
 void CDuvoView::OnReplyWanted(int nTicket, int nColour) {
+    // The game's A.I 3 has the machine to itself: the analysis rests.
+    m_analysis.Stop();
     m_ai3.Start(CAi3Worker::Purpose::Reply, nTicket, m_game, nColour);
+    UpdateAnalysis();
     emit busyChanged();
     emit statusChanged();
 }
@@ -976,7 +991,9 @@ void CDuvoView::OnHint() {
     if (m_game.IsReplyPending() || !BusyText().isEmpty()) {
         return;
     }
+    m_analysis.Stop();
     m_ai3.Start(CAi3Worker::Purpose::Hint, m_nPosition, m_game, m_game.m_nTurn);
+    UpdateAnalysis();
     emit busyChanged();
 }
 
@@ -1012,6 +1029,9 @@ void CDuvoView::PlaceDeferredReply() {
 
 void CDuvoView::ForgetHint() {
     ++m_nPosition;
+    // Every change of the position comes here; the analysis follows it once
+    // the game has settled.
+    m_analysisTimer.start();
     const bool searching =
         m_ai3.IsSearching() && m_ai3.CurrentPurpose() == CAi3Worker::Purpose::Hint;
     if (searching) {
@@ -1188,4 +1208,80 @@ void CDuvoView::OnContinueHere() {
     emit notice(QString());
     m_game.ContinueFrom(shown);
     emit statusChanged();
+}
+
+// The analysis of 보기 → 분석.
+
+void CDuvoView::SetShowAnalysis(bool bShow) {
+    m_analysis.SetEnabled(bShow);
+    UpdateAnalysis();
+}
+
+int CDuvoView::AnalysedMoves() const {
+    return ShownMoves();
+}
+
+void CDuvoView::UpdateAnalysis() {
+    // A replay shows fewer stones than the game has; the analysis keeps to
+    // the position it had.
+    if (!m_analysis.IsEnabled() || m_game.m_bReplay) {
+        return;
+    }
+    m_analysis.SetRules(Ai3RulesFor(m_game.GetRule()).value_or(Ai3Rules{}));
+    const int first = static_cast<int>(m_game.GetOpeningStones().size());
+    const bool gameThinks = m_ai3.IsSearching() || m_game.IsReplyPending();
+    m_analysis.SetGame(Ai3StonesOf(m_game), first, m_game.SideToMove(), Winner(),
+                       first + AnalysedMoves(), gameThinks);
+}
+
+bool CDuvoView::IsShownStone(int nCol, int nRow) const {
+    if (GetCell(nCol, nRow) == CELL_EMPTY) {
+        return false;
+    }
+    if (!IsBrowsing()) {
+        return true;
+    }
+    // A stone of the later moves is not on the board yet.
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    for (size_t i = static_cast<size_t>(m_nShown); i < moves.size(); ++i) {
+        if (moves[i].nCol == nCol && moves[i].nRow == nRow) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDuvoView::DrawAnalysisLine(QPainter& painter) const {
+    if (!m_analysis.IsEnabled() || m_game.m_bReplay) {
+        return;
+    }
+    // Until the analysis has the game's change, its line is of another
+    // position.
+    const int shown = static_cast<int>(m_game.GetOpeningStones().size()) + AnalysedMoves();
+    const AnalysisResult* result = m_analysis.ResultAt(shown);
+    if (result == nullptr || m_analysis.ShownPosition() != shown) {
+        return;
+    }
+    painter.save();
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(kNumberFits[0].nPixels);
+    painter.setFont(font);
+    int colour = result->colour;
+    const size_t count = std::min<size_t>(result->pv.size(), kAnalysisLineStones);
+    for (size_t i = 0; i < count; ++i, colour = OppositeColour(colour)) {
+        const int nCol = result->pv[i] / BOARD_SIZE;
+        const int nRow = result->pv[i] % BOARD_SIZE;
+        if (!IsOnBoard(nCol, nRow) || IsShownStone(nCol, nRow)) {
+            break;
+        }
+        const bool black = colour == CELL_BLACK;
+        const QRectF stone = QRectF(StoneRect(nCol, nRow, colour)).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(QColor(0, 0, 0, black ? 110 : 80), 1));
+        painter.setBrush(black ? QColor(0, 0, 0, 90) : QColor(255, 255, 255, 120));
+        painter.drawEllipse(stone);
+        painter.setPen(black ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 200));
+        painter.drawText(stone, Qt::AlignCenter, QString::number(i + 1));
+    }
+    painter.restore();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/view/Ai3Analysis.h"
 #include "app/view/Ai3Worker.h"
 #include "game/Game.h"
 #include "game/GameRecord.h"
@@ -131,9 +132,12 @@ public:
     QPoint HintCell() const { return m_hint; }
     // What the computer is doing, for the message pane; empty when idle.
     QString BusyText() const;
-    // Stops the search under way, for the window closing; the game keeps
-    // waiting for its reply.
-    void StopSearch() { m_ai3.Stop(); }
+    // Stops the searches under way, for the window closing; the game keeps
+    // waiting for its reply, and the analysis starts no more.
+    void StopSearch() {
+        m_analysis.SetEnabled(false);
+        m_ai3.Stop();
+    }
     // The budget of every A.I 3 search.
     void SetAi3Limits(const Ai3Limits& limits) { m_ai3.SetLimits(limits); }
     // The ring around the hinted crossing.
@@ -163,6 +167,16 @@ public:
     void OnContinueHere();
     // Whether 여기서 계속 has an earlier position to go on from.
     bool CanContinueHere() const;
+    // 보기 → 분석: A.I 3 thinks about the game's positions on a thread of
+    // its own, and its best line is drawn on the board as faint stones. It
+    // pauses while the game's A.I 3 thinks, and never changes the game.
+    void SetShowAnalysis(bool bShow);
+    CAi3Analysis& Analysis() { return m_analysis; }
+    void SetAnalysisLimits(const Ai3Limits& shown, const Ai3Limits& background) {
+        m_analysis.SetLimits(shown, background);
+    }
+    // The faint stones of the best line, the side to move's first.
+    static constexpr int kAnalysisLineStones = 10;
 
 signals:
     void replayStateChanged();
@@ -213,6 +227,14 @@ private:
     void DrawShownPosition();
     // The history has changed: the last position is shown.
     void FollowTheGame();
+    // The moves of the history in the position the analysis looks at.
+    int AnalysedMoves() const;
+    // Hands the game to the analysis; the timer runs it once the game's
+    // change has settled.
+    void UpdateAnalysis();
+    void DrawAnalysisLine(QPainter& painter) const;
+    // Whether (nCol, nRow) holds a stone in the position on the board.
+    bool IsShownStone(int nCol, int nRow) const;
 
     GameSettings CurrentSettings() const;
     void LoadRecordedGame(const RecordedGame& recorded);
@@ -291,6 +313,8 @@ private:
         int nRow;
     };
     std::optional<DeferredReply> m_deferredReply;
+    CAi3Analysis m_analysis;
+    QTimer m_analysisTimer;
     // The game's message whose box is open.
     std::optional<GameMessage> m_shownMessage;
     // The moves of the history on the board while an earlier position is

@@ -11,14 +11,18 @@
 
 #include "StatusBarFit.h"
 #include "ai/Ai3Engine.h"
+#include "app/AnalysisPane.h"
+#include "app/EvalGraph.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "app/view/Ai3Analysis.h"
 #include "app/view/Ai3Worker.h"
 #include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
 #include "game/Ai3MoveSource.h"
 #include "platform/Random.h"
+#include "rules/CellText.h"
 #include "support/RecordingHooks.h"
 
 namespace {
@@ -30,6 +34,15 @@ constexpr Ai3Limits kTestLimits{20000, 0, size_t{1} << 20, 0};
 constexpr Ai3Limits kEndlessLimits{0, 0, size_t{1} << 20, 0};
 
 const QString kThinking = QStringLiteral("컴퓨터 생각 중...");
+// The analysis: the shown position at the game's budget, the others at a
+// smaller one.
+constexpr Ai3Limits kOtherLimits{3000, 0, size_t{1} << 20, 0};
+
+// Black's open four on row 5; white's stones are apart, on row 18.
+const std::vector<SgfMove> kBlackFour = {
+    {CELL_BLACK, 5, 5}, {CELL_WHITE, 0, 18}, {CELL_BLACK, 6, 5}, {CELL_WHITE, 3, 18},
+    {CELL_BLACK, 7, 5}, {CELL_WHITE, 6, 18}, {CELL_BLACK, 8, 5}, {CELL_WHITE, 9, 18},
+};
 
 // Every opening stone on (7, 7).
 class CFixedOpening final : public CScopedRandomSource {
@@ -57,6 +70,21 @@ bool HintShownAt(CDuvoView& view, int nCol, int nRow) {
         }
     }
     return false;
+}
+
+bool SameMoves(const std::vector<MoveRecord>& a, const std::vector<MoveRecord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MoveRecord& x, const MoveRecord& y) {
+                          return x.nCol == y.nCol && x.nRow == y.nRow && x.nPrev == y.nPrev;
+                      });
+}
+
+// The colour on the screen inside the stone of the crossing, clear of its
+// number.
+QColor ShownNear(CDuvoView& view, int nCol, int nRow) {
+    const QImage shown = view.viewport()->grab().toImage();
+    return shown.pixelColor(view.BoardOrigin() +
+                            QPoint(StoneMiddleX(nCol) + 5, StoneMiddleY(nRow) + 5));
 }
 
 // What the panes said while each message box was open.
@@ -106,6 +134,20 @@ private:
     CFixedOpening m_opening;
     std::unique_ptr<CDuvoDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+
+    CAi3Analysis& Analysis() { return View().Analysis(); }
+    void TurnAnalysis(bool on, const Ai3Limits& shown = kTestLimits) {
+        View().SetAnalysisLimits(shown, kOtherLimits);
+        QAction* action = m_frame->Action(ID_VIEW_ANALYSIS);
+        QVERIFY(action->isCheckable());
+        QCOMPARE(action->isChecked(), !on);
+        action->trigger();
+        QCOMPARE(m_frame->AnalysisPane()->isVisible(), on);
+    }
+    // Every position of the game looked at.
+    void WaitForTheAnalysis() {
+        QTRY_VERIFY_WITH_TIMEOUT(!Analysis().IsSearching() && !Game().IsReplyPending(), 60000);
+    }
 
     // A game against A.I 3 with its first reply down and the person's second
     // stone waiting for a search that does not end by itself.
@@ -340,6 +382,192 @@ private slots:
         }
         QCOMPARE(View().HintCell(), QPoint(-1, -1));
         QVERIFY(!HintShownAt(View(), hint.x(), hint.y()));
+    }
+
+    void analysisShowsTheEvaluationOfTheBoard_data() {
+        QTest::addColumn<int>("moves");  // of kBlackFour
+        QTest::addColumn<QString>("evaluation");
+        QTest::newRow("black to move, a five to make") << 8 << "검은돌 1수 만에 승리";
+        QTest::newRow("white to move, black's four open") << 7 << "검은돌 1수 만에 승리";
+        QTest::newRow("black to move, an open three") << 6 << "검은돌 2수 만에 승리";
+    }
+    void analysisShowsTheEvaluationOfTheBoard() {
+        QFETCH(int, moves);
+        QFETCH(QString, evaluation);
+        StartFrame({0, 1, 0});
+        const std::vector<SgfMove> played(kBlackFour.begin(), kBlackFour.begin() + moves);
+        const int side = moves % 2 ? CELL_WHITE : CELL_BLACK;
+        Game().LoadGame({}, played, side, true, side);
+        const std::vector<MoveRecord> history = Game().m_moves;
+        const std::vector<unsigned char> board = BoardNow();
+        TurnAnalysis(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_frame->AnalysisPane()->EvaluationText(), evaluation, 60000);
+        const AnalysisResult* shown = Analysis().ResultAt(moves);
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->colour, side);
+        // The line starts with the side to move's stone, drawn faintly on
+        // the board where no stone is.
+        QVERIFY(!shown->pv.empty());
+        const int first = shown->pv[0];
+        QCOMPARE(GetCell(first / BOARD_SIZE, first % BOARD_SIZE), int(CELL_EMPTY));
+        QVERIFY(m_frame->AnalysisPane()->LineText().startsWith(
+            QStringLiteral("수순 ") +
+            QString::fromStdString(CellName(first / BOARD_SIZE, first % BOARD_SIZE))));
+        const QColor faint = ShownNear(View(), first / BOARD_SIZE, first % BOARD_SIZE);
+        WaitForTheAnalysis();
+        QCOMPARE(Game().m_nMoves, moves);
+        QVERIFY(SameMoves(Game().m_moves, history));
+        QVERIFY(BoardNow() == board);
+        // Off, the line leaves the board and the pane its place.
+        TurnAnalysis(false);
+        QVERIFY(ShownNear(View(), first / BOARD_SIZE, first % BOARD_SIZE) != faint);
+    }
+
+    // The game's end needs no search: the five says who won, at the graph's
+    // top, and the positions before it are looked at as ever.
+    void analysisOfAWonGame() {
+        StartFrame({0, 1, 0});
+        std::vector<SgfMove> moves = kBlackFour;
+        moves.push_back({CELL_BLACK, 9, 5});
+        Game().LoadGame({}, moves, CELL_WHITE, false, CELL_WHITE);
+        TurnAnalysis(true);
+        QCOMPARE(m_frame->AnalysisPane()->EvaluationText(), QString("검은돌 승리"));
+        QVERIFY(m_frame->AnalysisPane()->LineText().isEmpty());
+        const CEvalGraph& graph = m_frame->AnalysisPane()->Graph();
+        QCOMPARE(graph.Values().back(), std::optional<double>(1.0));
+        WaitForTheAnalysis();
+        QCOMPARE(graph.Points(), 10);
+        QCOMPARE(graph.Marked(), 9);
+        // With black's four open, white to move has lost already.
+        QCOMPARE(graph.Values()[7], std::optional<double>(1.0));
+    }
+
+    // Against A.I 3 with the analysis on: the replies are A.I 3's own, the
+    // analysis rests while they are searched, and take-back and redo find
+    // the positions looked at before.
+    void analysisLeavesTheGameAlone() {
+        StartFrame({1, 1, kAi3});
+        TurnAnalysis(true);
+        const QPoint cells[] = {{9, 9}, {8, 10}};
+        for (const QPoint cell : cells) {
+            WaitForTheAnalysis();
+            std::vector<Ai3Stone> stones = Ai3StonesOf(Game());
+            ClickCell(cell.x(), cell.y());
+            QVERIFY(Game().IsReplyPending());
+            QVERIFY(Analysis().IsPaused());
+            QVERIFY(!Analysis().IsSearching());
+            QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
+            const MoveRecord reply = Game().m_moves.back();
+            stones.push_back(Ai3Stone{cell.x(), cell.y(), CELL_BLACK});
+            const AiMove expected = Ai3ChooseMove(stones, CELL_WHITE, kTestLimits);
+            QCOMPARE(QPoint(reply.nCol, reply.nRow), QPoint(expected.nCol, expected.nRow));
+            QTRY_VERIFY(!Analysis().IsPaused());
+        }
+        WaitForTheAnalysis();
+        const std::vector<MoveRecord> history = Game().m_moves;
+        const std::vector<unsigned char> board = BoardNow();
+        for (int k = 0; k <= 4; ++k) {
+            QVERIFY(Analysis().ResultAt(k) != nullptr);
+        }
+        const AnalysisResult last = *Analysis().ResultAt(4);
+
+        m_frame->Action(ID_GAME_UNDO)->trigger();
+        QCOMPARE(Game().m_nMoves, 2);
+        WaitForTheAnalysis();
+        m_frame->Action(ID_GAME_REDO)->trigger();
+        QVERIFY(SameMoves(Game().m_moves, history));
+        QVERIFY(BoardNow() == board);
+        QCoreApplication::processEvents();
+        // Found again before any search could end.
+        QVERIFY(!Analysis().IsSearching());
+        QCOMPARE(Analysis().ShownPosition(), 4);
+        QVERIFY(Analysis().ResultAt(4) != nullptr);
+        QCOMPARE(Analysis().ResultAt(4)->pv, last.pv);
+
+        // Another stone after the take-back: what followed the old one goes.
+        m_frame->Action(ID_GAME_UNDO)->trigger();
+        WaitForTheAnalysis();
+        ClickCell(3, 3);
+        QCoreApplication::processEvents();
+        QVERIFY(Analysis().ResultAt(3) == nullptr);
+        QVERIFY(Analysis().ResultAt(4) == nullptr);
+        QVERIFY(Analysis().ResultAt(2) != nullptr);
+        WaitForTheAnalysis();
+    }
+
+    void graphHasAPointPerPositionOfAnOpenedRecord() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("game.sgf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("(;GM[4]SZ[19];B[jj];W[kk];B[ik];W[ki];B[hl];W[gm];B[ij];W[kj];B[kl])");
+        file.close();
+        StartFrame({0, 1, 0});
+        QVERIFY(m_doc->OnOpenDocument(path));
+        View().OnInitialUpdate();
+        QCOMPARE(Game().m_nMoves, 9);
+        TurnAnalysis(true);
+        const CEvalGraph& graph = m_frame->AnalysisPane()->Graph();
+        WaitForTheAnalysis();
+        QCOMPARE(int(graph.Values().size()), 10);
+        QCOMPARE(graph.Points(), 10);
+        QCOMPARE(graph.Marked(), 9);
+        QVERIFY(Analysis().ResultAt(9)->deep);
+        QVERIFY(!Analysis().ResultAt(4)->deep);
+        // A take-back marks the position before, and keeps the graph whole.
+        m_frame->Action(ID_GAME_UNDO)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(Game().m_nMoves, 7);
+        QCOMPARE(graph.Marked(), 7);
+        QCOMPARE(int(graph.Values().size()), 8);
+        QCOMPARE(graph.Points(), 8);
+    }
+
+    void analysisStops_data() {
+        QTest::addColumn<int>("command");  // a menu command, or 0: the window closes
+        QTest::newRow("turned off") << ID_VIEW_ANALYSIS;
+        QTest::newRow("closing the window") << 0;
+    }
+    void analysisStops() {
+        QFETCH(int, command);
+        StartFrame({0, 1, 0});
+        ClickCell(9, 9);
+        TurnAnalysis(true, kEndlessLimits);
+        QTest::qWait(20);
+        QVERIFY(Analysis().IsSearching());
+        const std::vector<unsigned char> board = BoardNow();
+        QSignalSpy changes(&Analysis(), &CAi3Analysis::changed);
+        if (command) {
+            m_frame->Action(command)->trigger();
+        } else {
+            m_hooks->askAnswers.push_back(CPlatformHooks::SaveAnswer::Discard);
+            m_frame->close();
+        }
+        QVERIFY(!Analysis().IsSearching());
+        const int after = changes.count();
+        LetLateAnswersArrive();
+        QVERIFY(!Analysis().IsSearching());
+        QCOMPARE(changes.count(), after);
+        QVERIFY(BoardNow() == board);
+        QCOMPARE(Game().m_nMoves, 1);
+    }
+
+    // A new game drops the old game's search for the new position's.
+    void newGameSearchesTheNewPosition() {
+        StartFrame({0, 1, 0});
+        connect(m_frame->Action(ID_FILE_NEW), &QAction::triggered, &View(),
+                &CDuvoView::OnInitialUpdate);
+        ClickCell(9, 9);
+        ClickCell(10, 10);
+        TurnAnalysis(true, kEndlessLimits);
+        QCOMPARE(Analysis().SearchedPosition(), 2);
+        m_frame->Action(ID_FILE_NEW)->trigger();
+        QCOMPARE(Analysis().SearchedPosition(), -1);
+        QCoreApplication::processEvents();
+        QCOMPARE(Analysis().LastPosition(), 0);
+        QCOMPARE(Analysis().ShownPosition(), 0);
+        QCOMPARE(Analysis().SearchedPosition(), 0);
+        QCOMPARE(m_frame->AnalysisPane()->Graph().Values().size(), size_t(1));
     }
 
     void noHintWhenThereIsNothingToPlay_data() {

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "StatusBarFit.h"
+#include "app/AnalysisPane.h"
 #include "app/DuvoApp.h"
 #include "app/Language.h"
 #include "app/MainFrame.h"
@@ -588,6 +589,32 @@ private slots:
         QCOMPARE(frame.size(), maximized);
         coordinates->trigger();
         QCOMPARE(frame.size(), maximized);
+    }
+
+    // 보기 → 분석 shows its pane right of the board and grows the window by
+    // it, so that the board keeps its room; the choice is remembered.
+    void analysisPaneGrowsTheWindow() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CDuvoView* view = frame.GetActiveView();
+        const QSize initial = frame.size();
+        const int board = view->width();
+        QVERIFY(frame.AnalysisPane()->isHidden());
+        QAction* analysis = frame.Action(ID_VIEW_ANALYSIS);
+        QVERIFY(!analysis->isChecked());
+        for (const bool on : {true, false}) {
+            analysis->trigger();
+            QCOMPARE(analysis->isChecked(), on);
+            QCOMPARE(frame.AnalysisPane()->isVisible(), on);
+            QCOMPARE(frame.dockWidgetArea(frame.AnalysisPane()), Qt::RightDockWidgetArea);
+            QCOMPARE(QSettings().value("View/Analysis").toBool(), on);
+            QCOMPARE(frame.size().height(), initial.height());
+            QCOMPARE(frame.size().width() > initial.width(), on);
+            QTRY_COMPARE(view->width(), board);
+        }
+        QCOMPARE(frame.size(), initial);
     }
 
     // New, open, an A.I War and closing the window ask before a game with
