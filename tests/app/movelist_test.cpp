@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,10 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "StatusBarFit.h"
+#include "app/AnalysisPane.h"
 #include "app/MainFrame.h"
 #include "app/MoveListPane.h"
 #include "app/Resource.h"
@@ -193,6 +196,38 @@ private slots:
         QVERIFY(toggle->isChecked());
         QVERIFY(QSettings().value("View/MoveList").toBool());
         QSettings().remove("View/MoveList");
+    }
+
+    // The move list and the analysis stand one above the other: the window
+    // grows once, by the wider, and never past the screen.
+    void sidePanesShareOneGrowth() {
+        CDuvoDoc doc;
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QSize size = frame.size();
+        QAction* list = frame.Action(ID_VIEW_MOVE_LIST);
+        QAction* analysis = frame.Action(ID_VIEW_ANALYSIS);
+        list->setChecked(true);
+        const int withList = frame.width();
+        analysis->setChecked(true);
+        QCOMPARE(frame.dockWidgetArea(frame.AnalysisPane()), Qt::RightDockWidgetArea);
+        const int wider =
+            std::max(withList - size.width(), frame.AnalysisPane()->sizeHint().width() + 1);
+        QVERIFY(frame.width() - size.width() <= wider + 8);
+        analysis->setChecked(false);
+        list->setChecked(false);
+        QCOMPARE(frame.size(), size);
+
+        const int room = frame.screen()->availableGeometry().width();
+        frame.resize(room - (frame.frameGeometry().width() - frame.width()), size.height());
+        const int full = frame.frameGeometry().width();
+        list->setChecked(true);
+        QVERIFY(frame.frameGeometry().width() <= std::max(full, room));
+        list->setChecked(false);
+        QCOMPARE(frame.frameGeometry().width(), full);
+        QSettings().remove("View/MoveList");
+        QSettings().remove("View/Analysis");
     }
 
     // The crossings as the coordinates around the board name them.
