@@ -195,6 +195,78 @@ TEST(Ai3Position, PatternScoreAfterAStoneMatchesAFreshPosition) {
     }
 }
 
+// Everything the board tells of a position, for comparing two boards.
+std::string Describe(const Ai3Position& p) {
+    std::string out = std::to_string(p.Key()) + " " + std::to_string(p.StoneCount());
+    for (int c : {CELL_WHITE, CELL_BLACK}) {
+        out += " | " + std::to_string(p.ThreeCells(c)) + " " + std::to_string(p.DoubleThreats(c)) +
+               " " + std::to_string(p.PatternScore(c, 0)) + " " +
+               std::to_string(p.PatternScore(c, 1));
+        for (int pat = PAT_THREE; pat <= PAT_FIVE; ++pat) {
+            out += " " + std::to_string(p.PatternCount(c, pat));
+        }
+        for (const Ai3CellSet* set : {&p.FiveSet(c), &p.FourSet(c), &p.ThreeSet(c)}) {
+            out += " set";
+            set->ForEach([&](int cell) { out += " " + std::to_string(cell); });
+        }
+    }
+    out += " near";
+    p.NearCells().ForEach([&](int cell) { out += " " + std::to_string(cell); });
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        out += " " + std::to_string(p.At(cell)) + ":" + std::to_string(p.Near(cell));
+        for (int c : {CELL_WHITE, CELL_BLACK}) {
+            for (int d = 0; d < 4; ++d) {
+                out += static_cast<char>('a' + p.PatternAt(cell, d, c));
+            }
+        }
+    }
+    return out;
+}
+
+// Walks of makes and unmakes, as a search goes down and back, over random
+// crowded boards under every rule: at each step the board must tell all that
+// a board built afresh from the same stones tells, so that no entry, count,
+// set or sum goes stale on the way down or back.
+TEST(Ai3Position, MakeAndUnmakeLeaveWhatAFreshBoardHolds) {
+    std::mt19937 rng(20270103);
+    const Ai3Rules rules[] = {Ai3Rules{}, Ai3Rules{false, false, false}, kRenju};
+    for (int round = 0; round < 90; ++round) {
+        const Ai3Rules rule = rules[round % 3];
+        std::vector<unsigned char> board = RandomBoard(rng);
+        if (round % 10 == 0) {
+            board.assign(BOARD_CELLS, CELL_EMPTY);
+        }
+        Ai3Position position = Ai3Position::FromBoard(board.data(), rule);
+        std::vector<int> made;
+        std::uniform_int_distribution<int> cellOf(0, BOARD_CELLS - 1);
+        for (int step = 0; step < 40; ++step) {
+            const bool down = made.size() < 2 || (made.size() < 9 && rng() % 3 != 0);
+            if (down) {
+                int cell = cellOf(rng);
+                while (board[static_cast<size_t>(cell)] != CELL_EMPTY) {
+                    cell = (cell + 1) % BOARD_CELLS;
+                }
+                const int colour = rng() % 2 ? CELL_BLACK : CELL_WHITE;
+                const bool five = position.Make(cell, colour);
+                board[static_cast<size_t>(cell)] = static_cast<unsigned char>(colour);
+                made.push_back(cell);
+                ASSERT_EQ(position.LastMove(), cell);
+                if (five) {
+                    position.Unmake();
+                    board[static_cast<size_t>(cell)] = CELL_EMPTY;
+                    made.pop_back();
+                }
+            } else {
+                position.Unmake();
+                board[static_cast<size_t>(made.back())] = CELL_EMPTY;
+                made.pop_back();
+            }
+            ASSERT_EQ(Describe(position), Describe(Ai3Position::FromBoard(board.data(), rule)))
+                << "round " << round << " step " << step;
+        }
+    }
+}
+
 // "b9,9 w10,10 ...": stones by colour and cell.
 std::vector<Ai3Stone> Stones(const std::string& text, bool swap = false) {
     std::vector<Ai3Stone> stones;
