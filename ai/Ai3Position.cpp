@@ -591,8 +591,11 @@ void Ai3Position::Place(int cell, int colour) {
 
 bool Ai3Position::Make(int cell, int colour) {
     m_lastForbidden = m_rules.renju && colour == CELL_BLACK && BlackForbiddenAt(cell);
+    // A stone wins only where one of its lines made a five (or more, where
+    // that wins) before it; the game's own judgement is asked only there.
+    const bool five = m_levelSet[colour][2].Has(cell);
     Place(cell, colour);
-    m_lastWon = WinsAt(cell, colour);
+    m_lastWon = five && WinsAt(cell, colour);
     return m_lastWon;
 }
 
