@@ -253,6 +253,10 @@ const Zobrist& Keys() {
     return z;
 }
 
+// Made before main, so that a stone reads its key without the guard of a
+// function's static.
+const Zobrist* const g_keys = &Keys();
+
 // The hand-set weights, and those fitted by logistic regression of the
 // results of 3,249 self-play games on the pattern counts of their 136,000
 // positions. The fit weighs a closed three (a cell where a stone makes a
@@ -536,7 +540,7 @@ void Ai3Position::Place(int cell, int colour) {
     mark.cell = cell;
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
-    m_key ^= Keys().keys[colour][cell];
+    m_key ^= g_keys->keys[colour][cell];
     m_stoneSet.Set(cell);
     const uint8_t* const whiteTable = m_table[CELL_WHITE];
     const uint8_t* const blackTable = m_table[CELL_BLACK];
@@ -606,7 +610,7 @@ void Ai3Position::Unmake() {
     const CellLines& cl = g_geo->cells[cell];
     m_cell[cell] = CELL_EMPTY;
     --m_stones;
-    m_key ^= Keys().keys[colour][cell];
+    m_key ^= g_keys->keys[colour][cell];
     m_stoneSet.Reset(cell);
     const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
     for (int d = 0; d < 4; ++d) {
