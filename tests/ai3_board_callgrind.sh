@@ -1,7 +1,7 @@
 #!/bin/sh
 # What a stone made and taken back costs on A.I 3's board, in instructions
 # counted by callgrind inside the walk of ai3_board_walk alone: at most 3,000
-# (2,470 since its entries lie in runs along the lines, 6,386 before). Exit
+# (2,428 since its entries lie in runs along the lines, 6,386 before). Exit
 # code 77 tells CTest that valgrind is missing.
 walk=$1
 limit=${2:-3000}
