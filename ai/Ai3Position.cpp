@@ -748,10 +748,12 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
-        // A three row holds three stones within three steps of its cell, so
-        // the stone makes or breaks one only with two more of its colour
-        // within six steps on the line.
-        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x1FBFull;
+        // A three row's three stones lie within four cells, and its empty
+        // cells (its own, and one or two that must stay empty) within four
+        // steps of each of them, so the stone makes one (as one of its stones)
+        // or breaks one (filling a cell that must stay empty) only with two
+        // more of its colour within four steps on the line.
+        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x7BCull;
         if ((near & (near - 1)) == 0) {
             continue;
         }
