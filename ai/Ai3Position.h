@@ -193,14 +193,14 @@ private:
     bool GameSeesFiveAt(int x, int y, int colour) const;
 
     Ai3Rules m_rules;
-    // Per colour, pattern (low 4 bits) and three rows (bits 4-5) by window;
-    // the colours differ only under renju.
+    // Per colour, by window: the pattern (low 4 bits), the three rows (bits
+    // 4-5) and, from a three up, bit 6; the colours differ only under renju.
     const uint8_t* m_table[3];
     bool m_twoFours[3] = {};  // by colour: whether two fours are a threat
     uint8_t m_cell[BOARD_CELLS];
     uint32_t m_lines[3][kAi3LineCount];  // stone bits by colour; [0] off-board bits
-    // Per colour, by kAi3EntryIndex: the pattern (low 4 bits) and three
-    // rows of an empty cell on one line; 0 for a stone or a spare entry.
+    // Per colour, by kAi3EntryIndex: what the table gives an empty cell's
+    // window on one line; 0 for a stone or a spare entry.
     uint8_t m_entry[3][kAi3LineCount * kAi3LineStride];
     // Per line position, the table index of its window for white (low half)
     // and for black (high half), kept for stones and spare entries too, so
