@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLineCount = 112;
+constexpr int kLineCount = kAi3LineCount;
 constexpr int kPad = 5;  // window cells on each side of the centre
 constexpr int kWindow = 2 * kPad + 1;
 constexpr int kStep[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -165,6 +165,13 @@ int ThreeRows(const Window& w) {
     return n;
 }
 
+// Set in an entry whose pattern is a three or more, which the per-cell
+// counts and level sets keep; the entry's bits 4-5 hold its three rows.
+constexpr int kCountedBit = 64;
+constexpr int kRowsOf(int entry) {
+    return entry >> 4 & 3;
+}
+
 // A window without its centre: own bits or blocked bits, ten of them.
 inline uint32_t Squeeze(uint32_t bits) {
     return (bits & 0x1F) | ((bits >> 1) & 0x3E0);
@@ -210,7 +217,7 @@ std::vector<uint8_t> BuildTable(bool exact) {
         w[kPad] = 1;
         const int level = builder.Level(w);
         table[TableIndex(Squeeze(own), Squeeze(blocked))] =
-            static_cast<uint8_t>(level | (three << 4));
+            static_cast<uint8_t>(level | three << 4 | (level >= PAT_THREE ? kCountedBit : 0));
     }
     return table;
 }
@@ -246,6 +253,10 @@ const Zobrist& Keys() {
     return z;
 }
 
+// Made before main, so that a stone reads its key without the guard of a
+// function's static.
+const Zobrist* const g_keys = &Keys();
+
 // The hand-set weights, and those fitted by logistic regression of the
 // results of 3,249 self-play games on the pattern counts of their 136,000
 // positions. The fit weighs a closed three (a cell where a stone makes a
@@ -269,10 +280,117 @@ uint64_t Ai3ZobristKey(int cell, int colour) {
     return Keys().keys[colour][cell];
 }
 
+namespace {
+
+// The level set a pattern belongs to: 0 open three, 1 four, 2 five, -1 none.
+constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
+
+// Both weightings of a pattern in one word, as Sums::score adds them.
+constexpr auto kPackedWeights = [] {
+    std::array<int64_t, 128> packed{};
+    for (int entry = 0; entry < 128; ++entry) {
+        const int pat = entry & 15;
+        packed[static_cast<size_t>(entry)] =
+            pat < PAT_COUNT ? kWeights[0][static_cast<size_t>(pat)] +
+                                  (int64_t{kWeights[1][static_cast<size_t>(pat)]} << 32)
+                            : 0;
+    }
+    return packed;
+}();
+static_assert(
+    [] {
+        for (const auto& weighting : kWeights) {
+            for (const int32_t w : weighting) {
+                if (w < 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }(),
+    "the packed sums hold no negative weight");
+
+// What a stone adds to the window codes of the line positions within five
+// steps of it (k - kPad steps away), for white's windows in the low half and
+// black's in the high: the digit 1 (own) or 2 (blocked) at the stone's place
+// in each window, whose squeezed bit s weighs 3^s (kBase3). [0] is a cell
+// off the board, blocked for both.
+// One spare 0 at the end makes twelve, added four at a time.
+constexpr int kCodeRun = kWindow + 1;
+using CodeQuad = uint32_t __attribute__((vector_size(16)));
+
+// code[k] += add[k] for the twelve (sign -1: -=).
+template <int sign>
+inline void AddCodes(uint32_t* code, const uint32_t* add) {
+    for (int i = 0; i < kCodeRun; i += 4) {
+        CodeQuad a;
+        CodeQuad b;
+        std::memcpy(&a, code + i, sizeof a);
+        std::memcpy(&b, add + i, sizeof b);
+        a = sign > 0 ? a + b : a - b;
+        std::memcpy(code + i, &a, sizeof a);
+    }
+}
+constexpr auto kCodeAdd = [] {
+    std::array<std::array<uint32_t, kCodeRun>, 3> add{};
+    for (int k = 0; k < kWindow; ++k) {
+        if (k == kPad) {
+            continue;
+        }
+        const int bit = kWindow - 1 - k;  // the stone's window bit, seen from the cell
+        const int squeezed = bit < kPad ? bit : bit - 1;
+        uint32_t weight = 1;
+        for (int i = 0; i < squeezed; ++i) {
+            weight *= 3;
+        }
+        add[0][static_cast<size_t>(k)] = 2 * weight | (2 * weight) << 16;
+        add[CELL_WHITE][static_cast<size_t>(k)] = weight | (2 * weight) << 16;
+        add[CELL_BLACK][static_cast<size_t>(k)] = 2 * weight | weight << 16;
+    }
+    return add;
+}();
+
+// The 5 x 5 square around each cell, as a cell set.
+struct Squares {
+    Ai3CellSet around[BOARD_CELLS];
+};
+
+Squares BuildSquares() {
+    Squares squares;
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        const int x = cell / BOARD_SIZE;
+        const int y = cell % BOARD_SIZE;
+        for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
+            for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
+                squares.around[cell].Set(CellIndex(nx, ny));
+            }
+        }
+    }
+    return squares;
+}
+
+const Squares& SquaresAround() {
+    static const Squares squares = BuildSquares();
+    return squares;
+}
+
+const Squares* const g_squares = &SquaresAround();
+
+// Cell index steps along each direction.
+constexpr int kCellStep[4] = {BOARD_SIZE, 1, BOARD_SIZE + 1, BOARD_SIZE - 1};
+
+// Most changes of per-cell counts a stone logs: every entry of both colours
+// on its four lines within five steps.
+constexpr int kMaxLogPerStone = 2 * 4 * kWindow;
+
+}  // namespace
+
 Ai3Position::Ai3Position(Ai3Rules rules)
     : m_rules(rules),
       m_table{nullptr, TableFor(rules.renju ? false : rules.exactFive),
               TableFor(rules.renju ? true : rules.exactFive)} {
+    static_assert(kAi3LinePad == kPad && kAi3LineStride >= BOARD_SIZE + kPad + 16,
+                  "a stone's run of entries and its 16-byte copy fit in its line");
     m_twoFours[CELL_WHITE] = true;
     m_twoFours[CELL_BLACK] = !rules.renju;
     const Geometry& g = Geo();
@@ -280,22 +398,38 @@ Ai3Position::Ai3Position(Ai3Rules rules)
     std::memset(m_lines, 0, sizeof m_lines);
     std::memcpy(m_lines[0], g.off, sizeof g.off);
     std::memset(m_entry, 0, sizeof m_entry);
+    std::memset(m_code, 0, sizeof m_code);
     std::memset(m_thrTotal, 0, sizeof m_thrTotal);
-    std::memset(m_threeCells, 0, sizeof m_threeCells);
-    std::memset(m_score, 0, sizeof m_score);
-    std::memset(m_doubleThreats, 0, sizeof m_doubleThreats);
-    std::memset(m_patCount, 0, sizeof m_patCount);
-    std::memset(m_near, 0, sizeof m_near);
     std::memset(m_levelLines, 0, sizeof m_levelLines);
-    m_undo.resize(size_t{2} * 4 * BOARD_CELLS);
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
-        for (int d = 0; d < 4; ++d) {
-            Recompute(cell, d);
+    m_marks.reserve(BOARD_CELLS);
+    m_log.resize(size_t{kMaxLogPerStone} * 16);
+    // The cells off the board within five steps of a line's ends are
+    // blocked in every window they lie in.
+    for (int line = 0; line < kLineCount; ++line) {
+        for (int p = -kPad; p < BOARD_SIZE + kPad; ++p) {
+            if ((g.off[line] >> (p + kPad) & 1) == 0) {
+                continue;
+            }
+            const int first = line * kAi3LineStride + p;  // the entry kPad steps before p
+            for (int k = 0; k < kWindow; ++k) {
+                if (first + k >= line * kAi3LineStride && p + k < BOARD_SIZE + 2 * kPad) {
+                    m_code[first + k] += kCodeAdd[0][static_cast<size_t>(k)];
+                }
+            }
         }
     }
-    m_undoSize = 0;
-    m_history.reserve(BOARD_CELLS);
-    m_undoMarks.reserve(BOARD_CELLS);
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        for (int d = 0; d < 4; ++d) {
+            const int at = kAi3EntryIndex[cell][d];
+            const uint32_t code = m_code[at];
+            for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
+                const int entry = m_table[c][c == CELL_WHITE ? code & 0xFFFF : code >> 16];
+                m_entry[c][at] = static_cast<uint8_t>(entry);
+                Change(c, cell, 0, entry);
+            }
+        }
+    }
+    m_logSize = 0;
 }
 
 Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
@@ -305,9 +439,8 @@ Ai3Position Ai3Position::FromBoard(const unsigned char* board, Ai3Rules rules) {
             position.Place(cell, board[cell]);
         }
     }
-    position.m_history.clear();
-    position.m_undoMarks.clear();
-    position.m_undoSize = 0;
+    position.m_marks.clear();
+    position.m_logSize = 0;
     return position;
 }
 
@@ -319,226 +452,182 @@ Ai3Position Ai3Position::FromStones(const std::vector<Ai3Stone>& stones, Ai3Rule
             position.Place(CellIndex(s.col, s.row), s.colour);
         }
     }
-    position.m_history.clear();
-    position.m_undoMarks.clear();
-    position.m_undoSize = 0;
+    position.m_marks.clear();
+    position.m_logSize = 0;
     return position;
 }
 
-namespace {
-
-// The level set a pattern belongs to: 0 open three, 1 four, 2 five, -1 none.
-constexpr int kLevelOf[PAT_COUNT] = {-1, -1, -1, -1, -1, 0, 1, 1, 2};
-
-}  // namespace
-
-// Most entries a stone changes: its own eight, and ten cells on each of its
-// four lines for both colours.
-constexpr int kMaxUndoPerStone = 8 + 4 * 10 * 2;
-
-inline __attribute__((always_inline)) void Ai3Position::Update(int c, int cell, int dir,
-                                                               uint8_t entry) {
-    uint8_t& stored = m_entry[c][cell][dir];
-    if (stored == entry) {
-        return;
+int Ai3Position::Near(int cell) const {
+    const Ai3CellSet& square = g_squares->around[cell];
+    int n = 0;
+    for (int w = 0; w < 6; ++w) {
+        n += __builtin_popcountll(square.words[w] & m_stoneSet.words[w]);
     }
-    const auto index = static_cast<uint32_t>(&stored - &m_entry[0][0][0]);
-    m_undo[static_cast<size_t>(m_undoSize++)] = uint32_t{stored} | index << 8;
-    const int old = stored;
-    stored = entry;
+    return n;
+}
+
+// One entry of an empty cell changed: the sums follow, and a change that
+// moves a per-cell count (a three and up, or the three rows) is logged so
+// that Unmake can take it back.
+inline __attribute__((always_inline)) void Ai3Position::Change(int c, int cell, int old,
+                                                               int entry) {
     const int pat = entry & 15;
     const int oldPat = old & 15;
-    m_score[c][0] += kWeights[0][pat] - kWeights[0][oldPat];
-    m_score[c][1] += kWeights[1][pat] - kWeights[1][oldPat];
-    // Only threes and up are counted and kept in the level sets (an
-    // unchanged pattern comes out even).
-    if (std::max(pat, oldPat) >= PAT_THREE) {
-        m_doubleThreats[c] -=
+    m_sums.score[c] +=
+        kPackedWeights[static_cast<size_t>(entry)] - kPackedWeights[static_cast<size_t>(old)];
+    // One test for both: the counted bit of either, or the rows differ.
+    if ((((old ^ entry) | ((old | entry) & kCountedBit)) >> 4) == 0) {
+        return;
+    }
+    const bool levels = ((old | entry) & kCountedBit) != 0;
+    const bool rows = kRowsOf(old) != kRowsOf(entry);
+    m_log[static_cast<size_t>(m_logSize++)] =
+        static_cast<uint32_t>(cell | c << 9 | old << 11 | entry << 18);
+    if (levels) {
+        m_sums.doubleThreats[c] -=
             IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
         if (const int level = kLevelOf[oldPat]; level >= 0) {
-            --m_patCount[c][oldPat];
+            --m_sums.patCount[c][oldPat];
             if (--m_levelLines[c][level][cell] == 0) {
                 m_levelSet[c][level].Reset(cell);
             }
         }
         if (const int level = kLevelOf[pat]; level >= 0) {
-            ++m_patCount[c][pat];
+            ++m_sums.patCount[c][pat];
             if (m_levelLines[c][level][cell]++ == 0) {
                 m_levelSet[c][level].Set(cell);
             }
         }
-        m_doubleThreats[c] +=
+        m_sums.doubleThreats[c] +=
             IsDoubleThreat(m_levelLines[c][0][cell], m_levelLines[c][1][cell], m_twoFours[c]);
     }
-    if ((old ^ entry) >> 4) {
+    if (rows) {
         const int before = m_thrTotal[c][cell];
-        const int after = before + (entry >> 4) - (old >> 4);
+        const int after = before + kRowsOf(entry) - kRowsOf(old);
         m_thrTotal[c][cell] = static_cast<uint8_t>(after);
-        m_threeCells[c] += (after == 1) - (before == 1);
+        m_sums.threeCells[c] += (after == 1) - (before == 1);
     }
 }
 
-// The pattern entries of one empty cell along one line, for both colours.
-void Ai3Position::Recompute(int cell, int dir) {
-    const CellLines& cl = (*g_geo).cells[cell];
-    const int line = cl.line[dir];
-    const int shift = cl.pos[dir];
-    const uint32_t mask = (1u << kWindow) - 1;
-    const uint32_t sw = Squeeze((m_lines[CELL_WHITE][line] >> shift) & mask);
-    const uint32_t sb = Squeeze((m_lines[CELL_BLACK][line] >> shift) & mask);
-    const uint32_t so = Squeeze((m_lines[0][line] >> shift) & mask);
-    Update(CELL_WHITE, cell, dir, m_table[CELL_WHITE][TableIndex(sw, sb | so)]);
-    Update(CELL_BLACK, cell, dir, m_table[CELL_BLACK][TableIndex(sb, sw | so)]);
-}
-
-// Cell index steps along each direction.
-constexpr int kCellStep[4] = {BOARD_SIZE, 1, BOARD_SIZE + 1, BOARD_SIZE - 1};
-
-// The table index of one window from own bits in the low word and blocked
-// bits in the high word, both squeezed with one shift.
-inline uint32_t PairIndex(uint64_t pair, int shift) {
-    constexpr uint64_t kMask = 0x7FFull | (0x7FFull << 32);
-    const uint64_t bits = (pair >> shift) & kMask;
-    const uint64_t s = (bits & 0x1F0000001Full) | ((bits >> 1) & 0x3E0000003E0ull);
-    return TableIndex(static_cast<uint32_t>(s) & 0x3FF, static_cast<uint32_t>(s >> 32));
-}
-
-// After a stone comes or goes on the cell: the empty cells of its four lines.
-void Ai3Position::Refresh(int cell) {
-    const CellLines& cl = g_geo->cells[cell];
-    const uint8_t* const whiteTable = m_table[CELL_WHITE];
-    const uint8_t* const blackTable = m_table[CELL_BLACK];
-    for (int d = 0; d < 4; ++d) {
-        const int line = cl.line[d];
-        const uint32_t white = m_lines[CELL_WHITE][line];
-        const uint32_t black = m_lines[CELL_BLACK][line];
-        const uint32_t off = m_lines[0][line];
-        const uint64_t whitePair = white | (uint64_t{black | off} << 32);
-        const uint64_t blackPair = black | (uint64_t{white | off} << 32);
-        const int pos = cl.pos[d];
-        // Window bit k is the cell k - kPad steps away; off-board cells and
-        // stones are set in one of the three words.
-        uint32_t empty = ~(white | black | off) >> pos & ((1u << kWindow) - 1);
-        const int base = cell - kPad * kCellStep[d];
-        for (; empty; empty &= empty - 1) {
-            const int k = __builtin_ctz(empty);
-            const int q = base + k * kCellStep[d];
-            const int shift = pos + k - kPad;
-            Update(CELL_WHITE, q, d, whiteTable[PairIndex(whitePair, shift)]);
-            Update(CELL_BLACK, q, d, blackTable[PairIndex(blackPair, shift)]);
-        }
-    }
-}
-
-// Puts one logged entry (the old entry, then its index in m_entry) back. Unmake restores the sums
-// (score, counts, three cells) from its mark; the per-cell counts and sets follow here.
+// Takes one logged change of the per-cell counts back; Unmake copies the
+// entries and the sums back from the stone's mark.
 inline __attribute__((always_inline)) void Ai3Position::Restore(uint32_t logged) {
-    const uint32_t index = logged >> 8;
-    uint8_t& stored = (&m_entry[0][0][0])[index];
-    const int now = stored;
-    const int entry = logged & 255;
-    stored = static_cast<uint8_t>(entry);
-    const int pat = entry & 15;
-    const int nowPat = now & 15;
-    const uint32_t colourCell = index >> 2;
-    if (std::max(pat, nowPat) >= PAT_THREE) {
-        const int c = static_cast<int>(colourCell / BOARD_CELLS);
-        const int cell = static_cast<int>(colourCell % BOARD_CELLS);
-        if (const int level = kLevelOf[nowPat]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
-            m_levelSet[c][level].Reset(cell);
-        }
-        if (const int level = kLevelOf[pat]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
-            m_levelSet[c][level].Set(cell);
-        }
+    const int cell = static_cast<int>(logged & 511);
+    const int c = static_cast<int>(logged >> 9 & 3);
+    const int old = static_cast<int>(logged >> 11 & 127);
+    const int entry = static_cast<int>(logged >> 18 & 127);
+    if (const int level = kLevelOf[entry & 15]; level >= 0 && --m_levelLines[c][level][cell] == 0) {
+        m_levelSet[c][level].Reset(cell);
     }
-    if ((now ^ entry) >> 4) {
-        uint8_t& total = (&m_thrTotal[0][0])[colourCell];
-        total = static_cast<uint8_t>(total + (entry >> 4) - (now >> 4));
+    if (const int level = kLevelOf[old & 15]; level >= 0 && m_levelLines[c][level][cell]++ == 0) {
+        m_levelSet[c][level].Set(cell);
     }
+    m_thrTotal[c][cell] = static_cast<uint8_t>(m_thrTotal[c][cell] + kRowsOf(old) - kRowsOf(entry));
 }
 
-// An occupied cell counts for nothing.
-void Ai3Position::Clear(int cell) {
-    for (int c = CELL_WHITE; c <= CELL_BLACK; ++c) {
-        for (int d = 0; d < 4; ++d) {
-            Update(c, cell, d, 0);
-        }
-    }
-}
-
+// A stone changes only the windows within five steps of it on its four
+// lines: it adds its digit to their codes, and each empty cell among them
+// looks its entry up again; its own cell's entries become 0.
 void Ai3Position::Place(int cell, int colour) {
     const CellLines& cl = g_geo->cells[cell];
-    if (m_undo.size() < static_cast<size_t>(m_undoSize + kMaxUndoPerStone)) {
-        m_undo.resize(m_undo.size() * 2 + kMaxUndoPerStone);
+    if (m_log.size() < static_cast<size_t>(m_logSize + kMaxLogPerStone)) {
+        m_log.resize(m_log.size() * 2 + kMaxLogPerStone);
     }
-    UndoMark& mark = m_undoMarks.emplace_back();
-    mark.undoSize = m_undoSize;
-    std::memcpy(mark.threeCells, m_threeCells, sizeof m_threeCells);
-    std::memcpy(mark.score, m_score, sizeof m_score);
-    std::memcpy(mark.doubleThreats, m_doubleThreats, sizeof m_doubleThreats);
-    std::memcpy(mark.patCount, m_patCount, sizeof m_patCount);
+    UndoMark& mark = m_marks.emplace_back();
+    mark.sums = m_sums;
+    mark.nearSet = m_nearSet;
+    mark.logSize = m_logSize;
+    mark.cell = cell;
     m_cell[cell] = static_cast<uint8_t>(colour);
     ++m_stones;
-    m_key ^= Keys().keys[colour][cell];
-    Clear(cell);
-    m_nearSet.Reset(cell);
+    m_key ^= g_keys->keys[colour][cell];
+    m_stoneSet.Set(cell);
+    const uint8_t* const whiteTable = m_table[CELL_WHITE];
+    const uint8_t* const blackTable = m_table[CELL_BLACK];
+    const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
     for (int d = 0; d < 4; ++d) {
-        m_lines[colour][cl.line[d]] |= 1u << (cl.pos[d] + kPad);
-    }
-    Refresh(cell);
-    const int x = cell / BOARD_SIZE;
-    const int y = cell % BOARD_SIZE;
-    for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
-        for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
-            const int q = CellIndex(nx, ny);
-            if (m_near[q]++ == 0 && m_cell[q] == CELL_EMPTY) {
-                m_nearSet.Set(q);
+        const int line = cl.line[d];
+        const int pos = cl.pos[d];
+        m_lines[colour][line] |= 1u << (pos + kPad);
+        // The run of entries from kPad steps before the stone.
+        const int first = line * kAi3LineStride + pos;
+        uint8_t* const white = &m_entry[CELL_WHITE][first];
+        uint8_t* const black = &m_entry[CELL_BLACK][first];
+        std::memcpy(mark.entries[0][d], white, 16);
+        std::memcpy(mark.entries[1][d], black, 16);
+        uint32_t* const code = &m_code[first];
+        AddCodes<1>(code, add.data());
+        const int step = kCellStep[d];
+        const int base = cell - kPad * step;
+        if (white[kPad] != 0) {
+            Change(CELL_WHITE, cell, white[kPad], 0);
+            white[kPad] = 0;
+        }
+        if (black[kPad] != 0) {
+            Change(CELL_BLACK, cell, black[kPad], 0);
+            black[kPad] = 0;
+        }
+        // Window bit k is the cell k - kPad steps away; off-board cells and
+        // stones, the new one among them, are set in one of the three words.
+        uint32_t empty =
+            ~(m_lines[CELL_WHITE][line] | m_lines[CELL_BLACK][line] | m_lines[0][line]) >> pos &
+            ((1u << kWindow) - 1);
+        for (; empty; empty &= empty - 1) {
+            const int k = __builtin_ctz(empty);
+            const uint32_t windows = code[k];
+            const int w = whiteTable[windows & 0xFFFF];
+            const int b = blackTable[windows >> 16];
+            if (w != white[k]) {
+                Change(CELL_WHITE, base + k * step, white[k], w);
+                white[k] = static_cast<uint8_t>(w);
+            }
+            if (b != black[k]) {
+                Change(CELL_BLACK, base + k * step, black[k], b);
+                black[k] = static_cast<uint8_t>(b);
             }
         }
     }
-    m_history.push_back(cell);
+    const Ai3CellSet& square = g_squares->around[cell];
+    for (int w = 0; w < 6; ++w) {
+        m_nearSet.words[w] = (m_nearSet.words[w] | square.words[w]) & ~m_stoneSet.words[w];
+    }
 }
 
 bool Ai3Position::Make(int cell, int colour) {
     m_lastForbidden = m_rules.renju && colour == CELL_BLACK && BlackForbiddenAt(cell);
+    // A stone wins only where one of its lines made a five (or more, where
+    // that wins) before it; the game's own judgement is asked only there.
+    const bool five = m_levelSet[colour][2].Has(cell);
     Place(cell, colour);
-    m_lastWon = WinsAt(cell, colour);
+    m_lastWon = five && WinsAt(cell, colour);
     return m_lastWon;
 }
 
 void Ai3Position::Unmake() {
-    const int cell = m_history.back();
-    m_history.pop_back();
+    const UndoMark& mark = m_marks.back();
+    const int cell = mark.cell;
     const int colour = m_cell[cell];
     const CellLines& cl = g_geo->cells[cell];
     m_cell[cell] = CELL_EMPTY;
     --m_stones;
-    m_key ^= Keys().keys[colour][cell];
+    m_key ^= g_keys->keys[colour][cell];
+    m_stoneSet.Reset(cell);
+    const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
     for (int d = 0; d < 4; ++d) {
-        m_lines[colour][cl.line[d]] &= ~(1u << (cl.pos[d] + kPad));
+        const int line = cl.line[d];
+        const int pos = cl.pos[d];
+        m_lines[colour][line] &= ~(1u << (pos + kPad));
+        const int first = line * kAi3LineStride + pos;
+        std::memcpy(&m_entry[CELL_WHITE][first], mark.entries[0][d], 16);
+        std::memcpy(&m_entry[CELL_BLACK][first], mark.entries[1][d], 16);
+        AddCodes<-1>(&m_code[first], add.data());
     }
-    const UndoMark& mark = m_undoMarks.back();
-    while (m_undoSize > mark.undoSize) {
-        Restore(m_undo[static_cast<size_t>(--m_undoSize)]);
+    while (m_logSize > mark.logSize) {
+        Restore(m_log[static_cast<size_t>(--m_logSize)]);
     }
-    std::memcpy(m_threeCells, mark.threeCells, sizeof m_threeCells);
-    std::memcpy(m_score, mark.score, sizeof m_score);
-    std::memcpy(m_doubleThreats, mark.doubleThreats, sizeof m_doubleThreats);
-    std::memcpy(m_patCount, mark.patCount, sizeof m_patCount);
-    m_undoMarks.pop_back();
-    const int x = cell / BOARD_SIZE;
-    const int y = cell % BOARD_SIZE;
-    for (int nx = std::max(0, x - 2); nx <= std::min(BOARD_SIZE - 1, x + 2); ++nx) {
-        for (int ny = std::max(0, y - 2); ny <= std::min(BOARD_SIZE - 1, y + 2); ++ny) {
-            const int q = CellIndex(nx, ny);
-            if (--m_near[q] == 0) {
-                m_nearSet.Reset(q);
-            }
-        }
-    }
-    if (m_near[cell] > 0) {
-        m_nearSet.Set(cell);
-    }
+    m_sums = mark.sums;
+    m_nearSet = mark.nearSet;
+    m_marks.pop_back();
     m_lastWon = false;
     m_lastForbidden = false;
 }
@@ -609,10 +698,10 @@ bool Ai3Position::LastMoveRefused() const {
     if (m_rules.renju) {
         return m_lastForbidden;
     }
-    if (!m_rules.refuseDoubleThree || m_lastWon || m_history.empty()) {
+    if (!m_rules.refuseDoubleThree || m_lastWon || m_marks.empty()) {
         return false;
     }
-    return m_threeCells[m_cell[m_history.back()]] > 2;
+    return m_sums.threeCells[m_cell[m_marks.back().cell]] > 2;
 }
 
 bool Ai3Position::IsRefused(int cell, int colour) {
@@ -655,14 +744,16 @@ inline ThreeRowMasks ThreeRowsOfLine(uint32_t own, uint32_t empty) {
 int Ai3Position::ThreeCellsAfter(int cell, int colour) {
     const CellLines& cl = g_geo->cells[cell];
     const int other = OppositeColour(colour);
-    int count = m_threeCells[colour] - (m_thrTotal[colour][cell] == 1);
+    int count = m_sums.threeCells[colour] - (m_thrTotal[colour][cell] == 1);
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
-        // A three row holds three stones within three steps of its cell, so
-        // the stone makes or breaks one only with two more of its colour
-        // within six steps on the line.
-        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x1FBFull;
+        // A three row's three stones lie within four cells, and its empty
+        // cells (its own, and one or two that must stay empty) within four
+        // steps of each of them, so the stone makes one (as one of its stones)
+        // or breaks one (filling a cell that must stay empty) only with two
+        // more of its colour within four steps on the line.
+        const uint64_t near = (uint64_t{m_lines[colour][line]} << 1 >> pos) & 0x7BCull;
         if ((near & (near - 1)) == 0) {
             continue;
         }
@@ -724,7 +815,8 @@ bool Ai3Position::HasRefusedCell(int colour) {
     for (int cell = 0; cell < BOARD_CELLS; ++cell) {
         // A stone far from every stone of its colour changes no three cell
         // but its own, which cannot raise the count.
-        if (m_cell[cell] != CELL_EMPTY || (m_near[cell] == 0 && m_threeCells[colour] <= 2)) {
+        if (m_cell[cell] != CELL_EMPTY ||
+            (!m_nearSet.Has(cell) && m_sums.threeCells[colour] <= 2)) {
             continue;
         }
         if (IsRefused(cell, colour)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,31 @@ struct Ai3CellSet {
     }
 };
 
+// Where the board keeps the entry of a cell on one of its four lines: the
+// lines lie one after another, kAi3LineStride entries each, five spare
+// entries before a line's first cell, so that the cells within five steps of
+// a stone on one line are one run of entries (Ai3Position.cpp).
+inline constexpr int kAi3LineCount = 112;
+inline constexpr int kAi3LineStride = 40;
+inline constexpr int kAi3LinePad = 5;
+inline constexpr auto kAi3EntryIndex = [] {
+    std::array<std::array<uint16_t, 4>, BOARD_CELLS> index{};
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            // Rows, columns, diagonals down and up; a line's position is x
+            // but on the columns.
+            const int lines[4] = {y, BOARD_SIZE + x, 2 * BOARD_SIZE + x - y + BOARD_SIZE - 1,
+                                  4 * BOARD_SIZE - 1 + x + y};
+            const int pos[4] = {x, y, x, x};
+            for (int d = 0; d < 4; ++d) {
+                index[static_cast<size_t>(CellIndex(x, y))][static_cast<size_t>(d)] =
+                    static_cast<uint16_t>(lines[d] * kAi3LineStride + pos[d] + kAi3LinePad);
+            }
+        }
+    }
+    return index;
+}();
+
 class Ai3Position {
 public:
     explicit Ai3Position(Ai3Rules rules = {});
@@ -79,7 +105,7 @@ public:
     bool Make(int cell, int colour);
     // Takes the last stone made back.
     void Unmake();
-    int LastMove() const { return m_history.empty() ? -1 : m_history.back(); }
+    int LastMove() const { return m_marks.empty() ? -1 : m_marks.back().cell; }
 
     // Whether the game would take this stone back: it wins nothing and leaves
     // its colour more than two three cells, as CAiPlayer1::HasDoubleThree
@@ -92,10 +118,10 @@ public:
     bool HasRefusedCell(int colour);
 
     // The cells where CAiPlayer1's window test sees a three for the colour.
-    int ThreeCells(int colour) const { return m_threeCells[colour]; }
+    int ThreeCells(int colour) const { return m_sums.threeCells[colour]; }
 
     Ai3Pattern PatternAt(int cell, int dir, int colour) const {
-        return static_cast<Ai3Pattern>(m_entry[colour][cell][dir] & 15);
+        return static_cast<Ai3Pattern>(m_entry[colour][kAi3EntryIndex[cell][dir]] & 15);
     }
     // The strongest pattern the colour makes with a stone on the cell, and
     // how many lines reach each level.
@@ -107,11 +133,12 @@ public:
         uint8_t threes;  // open threes
     };
     CellThreat ThreatAt(int cell, int colour) const {
-        const uint8_t* e = m_entry[colour][cell];
-        const int p0 = e[0] & 15;
-        const int p1 = e[1] & 15;
-        const int p2 = e[2] & 15;
-        const int p3 = e[3] & 15;
+        const uint8_t* e = m_entry[colour];
+        const std::array<uint16_t, 4>& at = kAi3EntryIndex[cell];
+        const int p0 = e[at[0]] & 15;
+        const int p1 = e[at[1]] & 15;
+        const int p2 = e[at[2]] & 15;
+        const int p3 = e[at[3]] & 15;
         // Per pattern, what it adds to fives, fours, open fours and threes,
         // a byte each.
         static constexpr uint32_t kCounts[PAT_COUNT] = {0,         0,     0,       0,  0,
@@ -128,19 +155,21 @@ public:
 
     // How many (empty cell, line) pairs of the colour reach the pattern,
     // for PAT_THREE and up.
-    int PatternCount(int colour, int pattern) const { return m_patCount[colour][pattern]; }
+    int PatternCount(int colour, int pattern) const { return m_sums.patCount[colour][pattern]; }
 
     // Sum of pattern weights of the colour's empty cells, under one of two
     // weightings: the hand-set one (0) or the one fitted to the results of
     // self-play games (1).
-    int32_t PatternScore(int colour, int weighting) const { return m_score[colour][weighting]; }
+    int32_t PatternScore(int colour, int weighting) const {
+        return static_cast<int32_t>(m_sums.score[colour] >> (32 * weighting));
+    }
     static int PatternWeight(int pattern, int weighting);
     // Empty cells where one stone of the colour makes two fours, or a four
     // and an open three; under renju black's two fours are forbidden, and
     // not counted.
-    int32_t DoubleThreats(int colour) const { return m_doubleThreats[colour]; }
+    int32_t DoubleThreats(int colour) const { return m_sums.doubleThreats[colour]; }
     // Stones within two cells (a 5 x 5 square).
-    int Near(int cell) const { return m_near[cell]; }
+    int Near(int cell) const;
 
     // Empty cells with a stone within two cells.
     const Ai3CellSet& NearCells() const { return m_nearSet; }
@@ -154,33 +183,39 @@ public:
     int FiveCells(int colour, int* out, int max) const;
 
 private:
-    void Recompute(int cell, int dir);
-    void Update(int colour, int cell, int dir, uint8_t entry);
+    void Change(int colour, int cell, int old, int entry);
     void Restore(uint32_t logged);
-    void Refresh(int cell);
+    void Place(int cell, int colour);
     int ThreeCellsAfter(int cell, int colour);
-    void Clear(int cell);
     bool WinsAt(int cell, int colour) const;
     int RunThrough(int cell, int dir, int colour) const;
     bool BlackForbiddenAt(int cell);
     bool GameSeesFiveAt(int x, int y, int colour) const;
-    void Place(int cell, int colour);
 
     Ai3Rules m_rules;
-    // Per colour, pattern (low 4 bits) and three rows (bits 4-5) by window;
-    // the colours differ only under renju.
+    // Per colour, by window: the pattern (low 4 bits), the three rows (bits
+    // 4-5) and, from a three up, bit 6; the colours differ only under renju.
     const uint8_t* m_table[3];
     bool m_twoFours[3] = {};  // by colour: whether two fours are a threat
     uint8_t m_cell[BOARD_CELLS];
-    uint32_t m_lines[3][112];  // stone bits by colour; [0] off-board bits
-    // Per colour, cell and line: the pattern (low 4 bits) and three rows.
-    uint8_t m_entry[3][BOARD_CELLS][4];
+    uint32_t m_lines[3][kAi3LineCount];  // stone bits by colour; [0] off-board bits
+    // Per colour, by kAi3EntryIndex: what the table gives an empty cell's
+    // window on one line; 0 for a stone or a spare entry.
+    uint8_t m_entry[3][kAi3LineCount * kAi3LineStride];
+    // Per line position, the table index of its window for white (low half)
+    // and for black (high half), kept for stones and spare entries too, so
+    // that a stone adds its digit to the ten windows it lies in.
+    uint32_t m_code[kAi3LineCount * kAi3LineStride];
     uint8_t m_thrTotal[3][BOARD_CELLS];
-    int32_t m_threeCells[3];
-    int32_t m_score[3][2];
-    int32_t m_doubleThreats[3];
-    int32_t m_patCount[3][PAT_COUNT];
-    uint8_t m_near[BOARD_CELLS];
+    // The sums over the board, copied aside before each stone.
+    struct Sums {
+        int64_t score[3];  // hand-set weights in the low half, fitted in the high
+        int32_t threeCells[3];
+        int32_t doubleThreats[3];
+        int32_t patCount[3][PAT_COUNT];
+    };
+    Sums m_sums{};
+    Ai3CellSet m_stoneSet;
     Ai3CellSet m_nearSet;
     // Per colour and cell, how many lines reach three (open), four, five.
     uint8_t m_levelLines[3][3][BOARD_CELLS];
@@ -189,22 +224,22 @@ private:
     uint64_t m_key = 0;
     bool m_lastWon = false;
     bool m_lastForbidden = false;
-    std::vector<int> m_history;
-    // The entries each stone changed, as they were before it (the entry in
-    // the low byte, its index in m_entry above), so that Unmake puts them
-    // back without looking the windows up again.
-    std::vector<uint32_t> m_undo;
-    int m_undoSize = 0;
-    // Per stone: where its entries start in m_undo, and the sums as they
-    // were before it, which Unmake copies back instead of undoing them.
+    // Per stone, what Unmake puts back as it was: the sums, the near cells,
+    // the entries of the stone's four lines within five steps of it, and
+    // where its changes of the per-cell counts start in m_log.
     struct UndoMark {
-        int undoSize;
-        int32_t threeCells[3];
-        int32_t score[3][2];
-        int32_t doubleThreats[3];
-        int32_t patCount[3][PAT_COUNT];
+        UndoMark() {}  // filled by Place; left unset so that a stone costs no zeroing
+        Sums sums;
+        Ai3CellSet nearSet;
+        int logSize;
+        int cell;
+        uint8_t entries[2][4][16];
     };
-    std::vector<UndoMark> m_undoMarks;
+    std::vector<UndoMark> m_marks;
+    // The entry changes that moved a per-cell count (a three and up, or the
+    // three rows): cell, colour, the entry before and after.
+    std::vector<uint32_t> m_log;
+    int m_logSize = 0;
 };
 
 // Zobrist keys, fixed for every run and machine.

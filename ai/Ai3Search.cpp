@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 struct CAi3Search::Entry {
     uint64_t key;
@@ -65,11 +67,18 @@ CAi3Search::CAi3Search(size_t hashBytes) {
     while (count * 2 * sizeof(Entry) <= hashBytes) {
         count *= 2;
     }
-    m_table.assign(count, Entry{});
+    m_table.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
+    if (!m_table) {
+        throw std::bad_alloc();
+    }
     m_mask = count - 1;
 }
 
 CAi3Search::~CAi3Search() = default;
+
+void CAi3Search::FreeTable::operator()(Entry* table) const {
+    std::free(table);
+}
 
 uint64_t CAi3Search::SideKey(int colour) const {
     return m_pos.Key() ^ (colour == CELL_BLACK ? 0x6A09E667F3BCC909ull : 0) ^ m_tableSalt;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -183,7 +184,13 @@ private:
     };
     static constexpr size_t kVctCacheSize = ai3::kVctCacheSize;
 
-    std::vector<Entry> m_table;
+    // calloc'd, so that the system hands out zero pages as the search first
+    // touches them and a fresh engine's first move does not wait for 64 MB
+    // of zeroes; the resident size grows to the table's at most.
+    struct FreeTable {
+        void operator()(Entry* table) const;
+    };
+    std::unique_ptr<Entry[], FreeTable> m_table;
     std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
     struct RefusalEntry {
         uint64_t key = 0;

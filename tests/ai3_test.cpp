@@ -195,6 +195,78 @@ TEST(Ai3Position, PatternScoreAfterAStoneMatchesAFreshPosition) {
     }
 }
 
+// Everything the board tells of a position, for comparing two boards.
+std::string Describe(const Ai3Position& p) {
+    std::string out = std::to_string(p.Key()) + " " + std::to_string(p.StoneCount());
+    for (int c : {CELL_WHITE, CELL_BLACK}) {
+        out += " | " + std::to_string(p.ThreeCells(c)) + " " + std::to_string(p.DoubleThreats(c)) +
+               " " + std::to_string(p.PatternScore(c, 0)) + " " +
+               std::to_string(p.PatternScore(c, 1));
+        for (int pat = PAT_THREE; pat <= PAT_FIVE; ++pat) {
+            out += " " + std::to_string(p.PatternCount(c, pat));
+        }
+        for (const Ai3CellSet* set : {&p.FiveSet(c), &p.FourSet(c), &p.ThreeSet(c)}) {
+            out += " set";
+            set->ForEach([&](int cell) { out += " " + std::to_string(cell); });
+        }
+    }
+    out += " near";
+    p.NearCells().ForEach([&](int cell) { out += " " + std::to_string(cell); });
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        out += " " + std::to_string(p.At(cell)) + ":" + std::to_string(p.Near(cell));
+        for (int c : {CELL_WHITE, CELL_BLACK}) {
+            for (int d = 0; d < 4; ++d) {
+                out += static_cast<char>('a' + p.PatternAt(cell, d, c));
+            }
+        }
+    }
+    return out;
+}
+
+// Walks of makes and unmakes, as a search goes down and back, over random
+// crowded boards under every rule: at each step the board must tell all that
+// a board built afresh from the same stones tells, so that no entry, count,
+// set or sum goes stale on the way down or back.
+TEST(Ai3Position, MakeAndUnmakeLeaveWhatAFreshBoardHolds) {
+    std::mt19937 rng(20270103);
+    const Ai3Rules rules[] = {Ai3Rules{}, Ai3Rules{false, false, false}, kRenju};
+    for (int round = 0; round < 90; ++round) {
+        const Ai3Rules rule = rules[round % 3];
+        std::vector<unsigned char> board = RandomBoard(rng);
+        if (round % 10 == 0) {
+            board.assign(BOARD_CELLS, CELL_EMPTY);
+        }
+        Ai3Position position = Ai3Position::FromBoard(board.data(), rule);
+        std::vector<int> made;
+        std::uniform_int_distribution<int> cellOf(0, BOARD_CELLS - 1);
+        for (int step = 0; step < 40; ++step) {
+            const bool down = made.size() < 2 || (made.size() < 9 && rng() % 3 != 0);
+            if (down) {
+                int cell = cellOf(rng);
+                while (board[static_cast<size_t>(cell)] != CELL_EMPTY) {
+                    cell = (cell + 1) % BOARD_CELLS;
+                }
+                const int colour = rng() % 2 ? CELL_BLACK : CELL_WHITE;
+                const bool five = position.Make(cell, colour);
+                board[static_cast<size_t>(cell)] = static_cast<unsigned char>(colour);
+                made.push_back(cell);
+                ASSERT_EQ(position.LastMove(), cell);
+                if (five) {
+                    position.Unmake();
+                    board[static_cast<size_t>(cell)] = CELL_EMPTY;
+                    made.pop_back();
+                }
+            } else {
+                position.Unmake();
+                board[static_cast<size_t>(made.back())] = CELL_EMPTY;
+                made.pop_back();
+            }
+            ASSERT_EQ(Describe(position), Describe(Ai3Position::FromBoard(board.data(), rule)))
+                << "round " << round << " step " << step;
+        }
+    }
+}
+
 // "b9,9 w10,10 ...": stones by colour and cell.
 std::vector<Ai3Stone> Stones(const std::string& text, bool swap = false) {
     std::vector<Ai3Stone> stones;
@@ -357,6 +429,133 @@ TEST(Ai3Search, FindsLongWinsByFoursInFewNodes) {
             EXPECT_EQ(position.ThreatAt(CellIndex(move.nCol, move.nRow), attacker).fours, 1)
                 << steps << " steps, attacker " << attacker;
             EXPECT_LE(info.nodes, 2000) << steps << " steps, attacker " << attacker;
+        }
+    }
+}
+
+// Continuous fours on a plain board, as plainly as they can be told: a
+// four is a stone after which the attacker has a cell to make exactly five,
+// and the defender blocks it (or must be blocked first when its block makes
+// a four). Whether the attacker wins with at most `fours` of them.
+class CPlainVcf {
+public:
+    CPlainVcf(const std::vector<Ai3Stone>& stones, int attacker)
+        : m_attacker(attacker), m_defender(OppositeColour(attacker)) {
+        std::fill(std::begin(m_cell), std::end(m_cell), CELL_EMPTY);
+        for (const Ai3Stone& s : stones) {
+            m_cell[CellIndex(s.col, s.row)] = static_cast<unsigned char>(s.colour);
+        }
+    }
+
+    bool Wins(int fours) { return FiveCell(m_attacker, -1) >= 0 || Fours(fours, -1); }
+    int64_t Nodes() const { return m_nodes; }
+
+private:
+    static constexpr int kDirs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+    int At(int x, int y) const {
+        return x < 0 || y < 0 || x >= BOARD_SIZE || y >= BOARD_SIZE ? int{CELL_OFFBOARD}
+                                                                    : int{m_cell[CellIndex(x, y)]};
+    }
+    bool MakesFive(int cell, int colour) const {
+        const int x = cell / BOARD_SIZE;
+        const int y = cell % BOARD_SIZE;
+        for (const auto& d : kDirs) {
+            int n = 1;
+            for (int s = 1; At(x + s * d[0], y + s * d[1]) == colour; ++s) {
+                ++n;
+            }
+            for (int s = 1; At(x - s * d[0], y - s * d[1]) == colour; ++s) {
+                ++n;
+            }
+            if (n == 5) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // An empty cell where the colour makes five, among those within four
+    // steps of the cell on its lines (all cells when the cell is -1); -2 when
+    // there are two.
+    int FiveCell(int colour, int around) const {
+        int found = -1;
+        const auto test = [&](int cell) {
+            if (m_cell[cell] == CELL_EMPTY && cell != found && MakesFive(cell, colour)) {
+                found = found >= 0 ? -2 : cell;
+            }
+        };
+        if (around < 0) {
+            for (int cell = 0; cell < BOARD_CELLS && found != -2; ++cell) {
+                test(cell);
+            }
+            return found;
+        }
+        const int x = around / BOARD_SIZE;
+        const int y = around % BOARD_SIZE;
+        for (const auto& d : kDirs) {
+            for (int s = -4; s <= 4 && found != -2; ++s) {
+                if (At(x + s * d[0], y + s * d[1]) != CELL_OFFBOARD) {
+                    test(CellIndex(x + s * d[0], y + s * d[1]));
+                }
+            }
+        }
+        return found;
+    }
+    // The attacker to move, no five to make; forced: the cell where the
+    // defender would make five, or -1.
+    bool Fours(int fours, int forced) {
+        if (fours == 0) {
+            return false;
+        }
+        ++m_nodes;
+        for (int m = 0; m < BOARD_CELLS; ++m) {
+            if (m_cell[m] != CELL_EMPTY || (forced >= 0 && m != forced)) {
+                continue;
+            }
+            m_cell[m] = static_cast<unsigned char>(m_attacker);
+            const int five = FiveCell(m_attacker, m);
+            bool win = five == -2;
+            if (five >= 0) {
+                m_cell[five] = static_cast<unsigned char>(m_defender);
+                if (!MakesFive(five, m_defender)) {
+                    const int theirs = FiveCell(m_defender, five);
+                    win = theirs != -2 && Fours(fours - 1, theirs);
+                }
+                m_cell[five] = CELL_EMPTY;
+            }
+            m_cell[m] = CELL_EMPTY;
+            if (win) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int m_attacker;
+    int m_defender;
+    unsigned char m_cell[BOARD_CELLS];
+    int64_t m_nodes = 0;
+};
+
+// The spiral of FourSpiral is won by twelve continuous fours and by no
+// fewer, and A.I 3 finds the win, fours and blocks to the five, with a few
+// thousand nodes, as a fresh search and at any budget: its root's VCF takes
+// 2, 4, 8 and then 16 fours.
+TEST(Ai3Search, FindsTheWinByTwelveContinuousFoursInFewNodes) {
+    for (const int attacker : {CELL_BLACK, CELL_WHITE}) {
+        const std::vector<Ai3Stone> stones = FourSpiral(attacker);
+        CPlainVcf plain(stones, attacker);
+        EXPECT_FALSE(plain.Wins(11)) << "attacker " << attacker;
+        EXPECT_TRUE(plain.Wins(12)) << "attacker " << attacker;
+        for (const int64_t budget : {int64_t{30000}, int64_t{1000000}}) {
+            CAi3Search search(size_t{1} << 20);
+            const Ai3Position position = Ai3Position::FromStones(stones);
+            search.Search(position, attacker, Nodes(budget));
+            const Ai3Info info = search.LastInfo();
+            EXPECT_TRUE(info.threatWin) << "attacker " << attacker;
+            // It may play a four of no use on the way.
+            EXPECT_GE(info.winStones, 13) << "attacker " << attacker;
+            EXPECT_LE(info.nodes, 3000) << "attacker " << attacker << ", budget " << budget;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rules/Board.h"
+#include "tools/ai3-bench/FourLadder.h"
 #include "tools/brain/BrainProtocol.h"
 
 namespace {
@@ -207,6 +208,39 @@ TEST(Ai3BrainProcessTest, PeakMemoryStaysWithinMaxMemory) {
         brain.Send("END\n");
         EXPECT_TRUE(brain.ExitsPromptly());
     }
+}
+
+// A fresh brain told no max_memory makes its 64 MB table within its first
+// move, and the move must not wait for the table's zeroes: the table comes
+// from the system as zero pages, so a win by twelve fours found in a few
+// hundred nodes leaves the brain's peak resident memory far below the
+// table's size.
+TEST(Ai3BrainProcessTest, AFirstMoveTouchesOnlyWhatItSearchesOfTheTable) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitizer's shadow memory counts as resident";
+    }
+    CBrainChild brain;
+    std::string board = "START 19\nINFO timeout_turn 1000\nBOARD\n";
+    for (const Ai3Stone& s : FourSpiral(CELL_BLACK)) {
+        board += std::to_string(s.col) + "," + std::to_string(s.row) + "," +
+                 (s.colour == CELL_BLACK ? "1" : "2") + "\n";
+    }
+    brain.Send(board + "DONE\n");
+    ASSERT_EQ(brain.ReadLine(), "OK");
+    const std::string answer = brain.ReadLine();
+    int nCol = -1;
+    int nRow = -1;
+    ASSERT_EQ(std::sscanf(answer.c_str(), "%d,%d", &nCol, &nRow), 2) << answer;
+    ASSERT_TRUE(IsOnBoard(nCol, nRow)) << answer;
+    // A four, the first of the win.
+    EXPECT_EQ(Ai3Position::FromStones(FourSpiral(CELL_BLACK))
+                  .ThreatAt(CellIndex(nCol, nRow), CELL_BLACK)
+                  .fours,
+              1)
+        << answer;
+    EXPECT_LE(brain.Memory("VmHWM"), 24 * kMB);
+    brain.Send("END\n");
+    EXPECT_TRUE(brain.ExitsPromptly());
 }
 
 // A max_memory told while the brain thinks leaves the running search its

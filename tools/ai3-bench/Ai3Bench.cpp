@@ -131,6 +131,28 @@ BENCHMARK(BM_ContinuousFours)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond);
 
+// The spiral won by twelve continuous fours (and by nothing shorter), as
+// the first move of a game: a fresh engine makes its table of the brain's
+// size within the move, as the brain does when no max_memory came, and
+// searches at a budget of 10 ms, 100 ms or 1 s.
+void BM_FirstMoveFourSpiral(benchmark::State& state) {
+    const Ai3Position position = Ai3Position::FromStones(FourSpiral());
+    Ai3Limits limits;
+    limits.timeMs = static_cast<int>(state.range(0));
+    limits.hashBytes = ai3::kDefaultHashBytes;
+    double win = 1;
+    for (auto _ : state) {
+        CAi3Engine engine;
+        engine.SetLimits(limits);
+        engine.SetPosition(position, CELL_BLACK);
+        benchmark::DoNotOptimize(engine.Think());
+        win = std::min(win, engine.Info().score >= kAi3WinBound ? 1.0 : 0.0);
+        state.counters["nodes"] = static_cast<double>(engine.Info().nodes);
+    }
+    state.counters["win"] = win;
+}
+BENCHMARK(BM_FirstMoveFourSpiral)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "ai/Ai3Engine.h"
@@ -51,5 +52,33 @@ inline std::vector<Ai3Stone> FourLadder(int steps, int attacker = CELL_BLACK) {
         }
     }
     ClearBoard();
+    return stones;
+}
+
+// A win by twelve continuous fours and by nothing shorter: from 14,14 the
+// lines wind round the board, each a closed three whose four's stone is
+// the first of the next line's three, and the twelfth an open three. The
+// lines keep two cells apart but where they meet, so that no stone of one
+// line helps another's, and the defender's stones (one at the closed end of
+// each line) make no four. tests/ai3_test.cpp proves the length by plain
+// search.
+inline std::vector<Ai3Stone> FourSpiral(int attacker = CELL_BLACK) {
+    static constexpr int kSteps[12][2] = {{0, -1}, {-1, 1}, {-1, 0}, {-1, 1},  {-1, 0}, {0, -1},
+                                          {1, -1}, {1, 0},  {1, -1}, {-1, -1}, {-1, 0}, {0, -1}};
+    const int defender = OppositeColour(attacker);
+    std::vector<Ai3Stone> stones = {{14, 14, attacker}};
+    int x = 14;
+    int y = 14;
+    for (size_t step = 0; step < std::size(kSteps); ++step) {
+        const int dx = kSteps[step][0];
+        const int dy = kSteps[step][1];
+        stones.push_back({x + dx, y + dy, attacker});
+        stones.push_back({x + 2 * dx, y + 2 * dy, attacker});
+        if (step + 1 < std::size(kSteps)) {
+            stones.push_back({x - dx, y - dy, defender});
+        }
+        x += 3 * dx;
+        y += 3 * dy;
+    }
     return stones;
 }
