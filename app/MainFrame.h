@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <map>
+#include <vector>
 
 class CDuvoDoc;
 class CDuvoView;
@@ -71,6 +72,9 @@ protected:
 private:
     void createActions();
     void createMenus();
+    // 보기 → A.I 3 수준: the steps, one checked, the choice remembered.
+    void createLevelMenu(QMenu* parent);
+    void SetAi3Level(int level);
     void createToolBars();
     void createStatusBar();
     void UpdateIndicators();
@@ -96,6 +100,7 @@ private:
     QString m_widestGameText;
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
+    std::vector<QAction*> m_levelActions;  // weakest first
     QStringList m_recentFiles;
     QAction* m_recentActions[kRecentFiles] = {};
     // Around the recent files; hidden while there are none.

@@ -27,6 +27,8 @@ inline constexpr int ID_GAME_REDO = 32774;
 inline constexpr int ID_VIEW_MOVE_NUMBERS = 32775;
 inline constexpr int ID_VIEW_COORDINATES = 32776;
 inline constexpr int ID_VIEW_HINT = 32790;
+// Stands in a menu's items for the submenu of A.I 3's steps of strength.
+inline constexpr int ID_AI3_LEVEL = 32791;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

@@ -368,6 +368,30 @@ The original file is unchanged.</translation>
         <source>게임이 저장되지 않았습니다. 저장하시겠습니까?</source>
         <translation>The game has not been saved. Save it?</translation>
     </message>
+    <message>
+        <source>약함</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>강함</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>최강</source>
+        <translation>Strongest</translation>
+    </message>
+    <message>
+        <source>A.I 3 수준(&amp;L)</source>
+        <translation>A.I 3 &amp;Level</translation>
+    </message>
+    <message>
+        <source>A.I 3이 두는 수의 세기를 고른다</source>
+        <translation>Choose how strongly A.I 3 plays</translation>
+    </message>
 </context>
 <context>
     <name>CQtPlatformHooks</name>
