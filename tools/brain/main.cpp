@@ -71,6 +71,8 @@ void ReadInput(CBrainInbox& inbox, int wake) {
     inbox.Close();
 }
 
+constexpr int kBadArguments = 2;
+
 // The player, or the exit status when the arguments end the run.
 std::unique_ptr<CBrainPlayer> MakePlayer(int argc, char** argv, int& status) {
     constexpr AiPlayerKind kind = AiPlayerKind::DUVO_BRAIN_KIND;
@@ -89,8 +91,12 @@ std::unique_ptr<CBrainPlayer> MakePlayer(int argc, char** argv, int& status) {
     }
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         status = app.exit(e);
+        return nullptr;
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        status = kBadArguments;
         return nullptr;
     }
     if (kind != AiPlayerKind::Ai3) {
