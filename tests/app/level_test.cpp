@@ -9,10 +9,16 @@
 
 #include "ai/Ai3Engine.h"
 #include "app/MainFrame.h"
+#include "app/view/BoardGeometry.h"
 #include "app/view/DuvoDoc.h"
 #include "app/view/DuvoView.h"
+#include "support/RecordingHooks.h"
 
 namespace {
+
+constexpr int kAi3 = 2;  // m_nAi of "A.I 3"
+// No budget at all: only a step's own ends a search.
+constexpr Ai3Limits kEndlessLimits{0, 0, size_t{1} << 20, 0};
 
 // 보기 → A.I 3 수준's items, weakest first.
 QList<QAction*> LevelItems(CMainFrame& frame) {
@@ -93,6 +99,34 @@ private slots:
         CMainFrame third(&doc);
         third.readSettings();
         QCOMPARE(third.GetActiveView()->Ai3Level(), 2);
+    }
+
+    // The step reaches the replies: with no budget of the window's, 약함's
+    // own ends its search, while the hint, at full strength, goes on until
+    // it is stopped.
+    void theStepReachesTheRepliesAndNotTheHint() {
+        CRecordingHooks hooks;
+        CDuvoDoc doc;
+        doc.m_settings = {1, 1, kAi3};
+        CMainFrame frame(&doc);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        LevelItems(frame)[0]->trigger();
+        CDuvoView& view = *frame.GetActiveView();
+        view.SetAi3Limits(kEndlessLimits);
+        view.OnInitialUpdate();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(StoneMiddleX(9), StoneMiddleY(9)));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.GetGame().IsReplyPending(), 60000);
+        QCOMPARE(view.GetGame().m_nTurn, int(CELL_BLACK));
+
+        view.OnHint();
+        for (int i = 0; i < 5; ++i) {
+            QTest::qWait(20);
+        }
+        QCOMPARE(view.HintCell(), QPoint(-1, -1));
+        QVERIFY(!view.BusyText().isEmpty());
+        view.StopSearch();
     }
 
     // A stored value that is no step gives the nearest one, or full
