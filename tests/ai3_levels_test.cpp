@@ -61,7 +61,7 @@ Answer Think(int level, uint64_t seed, const std::vector<Ai3Stone>& stones, int 
             engine.Info().score};
 }
 
-// The middle game and the positions a game of the weakest step against
+// The middle game and the positions a game of 강함 against
 // itself reaches from it, the side to move of each.
 struct Position {
     std::vector<Ai3Stone> stones;
@@ -74,7 +74,7 @@ std::vector<Position> GamePositions(int plies) {
     int colour = CELL_WHITE;
     for (int ply = 0; ply < plies; ++ply) {
         positions.push_back({stones, colour});
-        const Answer answer = Think(0, 7, stones, colour);
+        const Answer answer = Think(ai3::kFullLevel - 1, 7, stones, colour);
         if (answer.cell < 0) {
             break;
         }
@@ -166,10 +166,10 @@ TEST(Ai3Levels, TheFullStepIsTheEngineUnchanged) {
 }
 
 // A weaker step's pick is the same for the same seed and position, at its
-// node budget; another seed picks another move somewhere, and somewhere the
+// node budget; other seeds pick another move somewhere, and somewhere the
 // pick is not the full step's move: the mistakes a person can use.
 TEST(Ai3Levels, APickIsReproducibleWithItsSeed) {
-    const std::vector<Position> positions = GamePositions(10);
+    const std::vector<Position> positions = GamePositions(16);
     for (int level = 0; level < ai3::kFullLevel; ++level) {
         int otherSeed = 0;
         int notBest = 0;
@@ -178,7 +178,9 @@ TEST(Ai3Levels, APickIsReproducibleWithItsSeed) {
             const Answer again = Think(level, 11, p.stones, p.colour);
             EXPECT_EQ(first.cell, again.cell) << level;
             EXPECT_EQ(first.nodes, again.nodes) << level;
-            otherSeed += Think(level, 12, p.stones, p.colour).cell != first.cell;
+            for (uint64_t seed = 12; seed <= 14; ++seed) {
+                otherSeed += Think(level, seed, p.stones, p.colour).cell != first.cell;
+            }
             notBest += first.cell != Think(ai3::kFullLevel, 11, p.stones, p.colour).cell;
         }
         EXPECT_GT(otherSeed, 0) << level;
