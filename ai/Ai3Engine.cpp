@@ -1,8 +1,9 @@
 #include "ai/Ai3Engine.h"
 
+#include <algorithm>
 #include <utility>
 
-CAi3Engine::CAi3Engine(const Ai3Options& options) : m_options(options) {}
+CAi3Engine::CAi3Engine(const Ai3Options& options) : m_options(options), m_level(ai3::kFullLevel) {}
 
 CAi3Engine::~CAi3Engine() = default;
 
@@ -11,6 +12,11 @@ void CAi3Engine::SetOptions(const Ai3Options& options) {
     if (m_search) {
         m_search->SetOptions(options);
     }
+}
+
+void CAi3Engine::SetLevel(int level, uint64_t seed) {
+    m_level = std::clamp(level, 0, ai3::kFullLevel);
+    m_levelSeed = seed;
 }
 
 void CAi3Engine::SetLimits(const Ai3Limits& limits) {
@@ -54,7 +60,26 @@ AiMove CAi3Engine::Think() {
     if (!m_search) {
         MakeTable(m_limits.hashBytes);
     }
-    const AiMove move = m_search->Search(m_position, m_colour, m_limits, m_watched, m_hints);
+    Ai3Limits limits = m_limits;
+    if (m_level != ai3::kFullLevel) {
+        // A weaker step on top of the caller's options and limits, which
+        // the full step keeps as they are.
+        const ai3::Level& step = ai3::kLevels[m_level];
+        Ai3Options options = m_options;
+        options.pickMargin = step.margin;
+        options.pickMoves = step.moves;
+        options.pickSeed = m_levelSeed;
+        options.vcf = options.vcf && step.threats;
+        options.vct = options.vct && step.threats;
+        options.defend = options.defend && step.threats;
+        m_search->SetOptions(options);
+        if (step.nodes > 0) {
+            limits.nodes = limits.nodes > 0 ? std::min(limits.nodes, step.nodes) : step.nodes;
+        }
+    } else {
+        m_search->SetOptions(m_options);
+    }
+    const AiMove move = m_search->Search(m_position, m_colour, limits, m_watched, m_hints);
     m_info = m_search->LastInfo();
     return move;
 }

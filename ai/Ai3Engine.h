@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "ai/Ai3Levels.h"
 #include "ai/Ai3Position.h"
 #include "ai/Ai3Search.h"
 #include "ai/AiPlayer.h"
@@ -51,6 +53,12 @@ public:
         }
     }
     void WatchStop(const std::atomic<bool>* flag) { m_watched = flag ? flag : &m_stop; }
+    // A step of ai/Ai3Levels.h, from the weakest (0) to full strength
+    // (ai3::kFullLevel, the default); out of range counts as the nearest.
+    // Its node budget bounds the limits', and the seed with the position
+    // picks its move among those near the best; from the next Think on.
+    void SetLevel(int level, uint64_t seed = 0);
+    int Level() const { return m_level; }
 
     // The position and the colour to move. avoid: the cells (CellIndex) the
     // opponent answered with a refused stone in this very state.
@@ -78,6 +86,8 @@ private:
     int m_colour = CELL_BLACK;
     Ai3RootHints m_hints;
     Ai3Info m_info;
+    int m_level;
+    uint64_t m_levelSeed = 0;
     std::atomic<bool> m_stop{false};
     const std::atomic<bool>* m_watched = &m_stop;
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "ai/Ai3Levels.h"
+
 struct CAi3Search::Entry {
     uint64_t key;
     int16_t score;
@@ -925,6 +927,45 @@ int CAi3Search::Deepen(Root& root, int colour, int depthLimit) {
     return bestMove;
 }
 
+// A weaker step's move: each of the first root moves is tried with a null
+// window at the last depth the deepening finished, against the best score
+// less the margin, within a share of the budget beyond it; the seed and the
+// position pick one of those that hold, so a game at a node budget repeats.
+int CAi3Search::PickNear(const Root& root, int colour, int best) {
+    const int depth = m_info.depth;
+    const int bestScore = m_info.score;
+    if (depth == 0 || best < 0 || bestScore >= kAi3WinBound || bestScore <= -kAi3WinBound) {
+        return best;
+    }
+    m_abort = false;
+    m_nodeLimit =
+        m_budgetNodes > 0 ? m_nodes + std::max<int64_t>(1, m_budgetNodes * kPickShare / 100) : 0;
+    m_deadlineNs = m_budgetNs > 0 ? NowNs() + m_budgetNs * kPickShare / 100 : 0;
+    const int bound = bestScore - m_options.pickMargin;
+    std::vector<int> near = {best};
+    const size_t n = std::min(root.moves.size(), static_cast<size_t>(m_options.pickMoves));
+    for (size_t i = 0; i < n && !m_abort; ++i) {
+        const int m = root.moves[i].cell;
+        if (m == best || root.capped[m]) {
+            continue;
+        }
+        const bool five = Play(m, colour);
+        const int score =
+            five ? kAi3Win - 1 : -Negamax(depth - 1, -bound, -bound + 1, 1, OppositeColour(colour));
+        m_pos.Unmake();
+        if (!m_abort && score >= bound) {
+            near.push_back(m);
+        }
+    }
+    m_abort = false;
+    uint64_t z = m_options.pickSeed ^ m_pos.Key() ^ static_cast<uint64_t>(colour);
+    // splitmix64's finaliser: nearby keys and seeds pick apart.
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return near[z % near.size()];
+}
+
 AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limits& limits,
                           const std::atomic<bool>* stop, const Ai3RootHints& hints) {
     Begin(position, colour, limits, stop);
@@ -942,6 +983,9 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     if (move < 0) {
         DefendRoot(root, colour);
         move = Deepen(root, colour, limits.depth);
+        if (m_options.pickMargin > 0) {
+            move = PickNear(root, colour, move);
+        }
     }
     return Finish(move);
 }

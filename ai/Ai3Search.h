@@ -103,6 +103,14 @@ public:
         // search sees further off rests on the opponent finding every
         // forcing stone, and a weaker player often does not.
         int drawStones = ai3::kDrawStones;
+        // A weaker step (ai/Ai3Levels.h): after the deepening, the move is
+        // picked with the seed among the first pickMoves root moves whose
+        // score at the last depth searched is within pickMargin of the best
+        // (0: the best, as at full strength). A forced win or block is
+        // never traded for another.
+        int pickMargin = 0;
+        int pickMoves = 0;
+        uint64_t pickSeed = 0;
     };
     void SetOptions(const Options& options) { m_options = options; }
 
@@ -132,6 +140,7 @@ private:
     void DefendRoot(Root& root, int colour);
     std::pair<int, int> RootIteration(Root& root, int colour, int depth);
     int Deepen(Root& root, int colour, int depthLimit);
+    int PickNear(const Root& root, int colour, int best);
     // What the moves of one node came to.
     struct Node {
         int best = -ai3::kWin;

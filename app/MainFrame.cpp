@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,9 @@
 #include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <iterator>
 
+#include "ai/Ai3Engine.h"
 #include "app/AnalysisPane.h"
 #include "app/KeyLockState.h"
 #include "app/MoveListPane.h"
@@ -142,7 +145,7 @@ constexpr MenuSpec kMenus[] = {
       ID_GAME_CONTINUE_HERE, ID_GAME_REPLAY, ID_FILE_MRU_FILE1, ID_APP_EXIT}},
     {QT_TRANSLATE_NOOP("CMainFrame", "보기(&V)"),
      {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_AI_WAR, ID_VIEW_MOVE_NUMBERS, ID_VIEW_COORDINATES,
-      ID_VIEW_FORBIDDEN, ID_VIEW_MOVE_LIST, ID_VIEW_HINT, ID_VIEW_ANALYSIS}},
+      ID_VIEW_FORBIDDEN, ID_VIEW_MOVE_LIST, ID_VIEW_HINT, ID_VIEW_ANALYSIS, ID_AI3_LEVEL}},
     {QT_TRANSLATE_NOOP("CMainFrame", "도움말(&H)"), {ID_APP_ABOUT}},
 };
 
@@ -160,6 +163,14 @@ const ViewOption kViewOptions[] = {
     {ID_VIEW_FORBIDDEN, "View/ForbiddenMarks", &CDuvoView::SetShowForbidden},
     {ID_VIEW_ANALYSIS, "View/Analysis", &CDuvoView::SetShowAnalysis},
 };
+
+// A.I 3's steps of strength (ai/Ai3Levels.h), weakest first, and where the
+// one chosen is remembered; full strength until the player picks another.
+constexpr const char* kLevelTexts[] = {
+    QT_TRANSLATE_NOOP("CMainFrame", "약함"), QT_TRANSLATE_NOOP("CMainFrame", "보통"),
+    QT_TRANSLATE_NOOP("CMainFrame", "강함"), QT_TRANSLATE_NOOP("CMainFrame", "최강")};
+static_assert(std::size(kLevelTexts) == ai3::kLevelCount);
+constexpr const char* kLevelKey = "AI3/Level";
 
 // Toolbar items in order, 0 a separator; the pictures are 16 x 15, side by
 // side in one strip in button order.
@@ -287,6 +298,8 @@ void CMainFrame::createMenus() {
                     });
                 }
                 m_recentSeparators[1] = menu->addSeparator();
+            } else if (id == ID_AI3_LEVEL) {
+                createLevelMenu(menu);
             } else if (id != 0) {
                 menu->addAction(Action(id));
             }
@@ -294,6 +307,31 @@ void CMainFrame::createMenus() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnMenuShown);
         connect(menu, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
     }
+}
+
+void CMainFrame::createLevelMenu(QMenu* parent) {
+    QMenu* menu = parent->addMenu(tr("A.I 3 수준(&L)"));
+    auto* group = new QActionGroup(this);
+    for (int level = 0; level < ai3::kLevelCount; ++level) {
+        QAction* action = menu->addAction(tr(kLevelTexts[level]));
+        action->setStatusTip(tr("A.I 3이 두는 수의 세기를 고른다"));
+        action->setCheckable(true);
+        action->setChecked(level == ai3::kFullLevel);
+        group->addAction(action);
+        m_levelActions.push_back(action);
+        connect(action, &QAction::triggered, this, [this, level] {
+            SetAi3Level(level);
+            QSettings().setValue(QString::fromUtf8(kLevelKey), level);
+        });
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnMenuShown);
+    connect(menu, &QMenu::aboutToHide, this, &CMainFrame::OnMenuHidden);
+}
+
+void CMainFrame::SetAi3Level(int level) {
+    level = std::clamp(level, 0, ai3::kFullLevel);
+    m_levelActions[static_cast<size_t>(level)]->setChecked(true);
+    m_pView->SetAi3Level(level);
 }
 
 void CMainFrame::createToolBars() {
@@ -554,6 +592,9 @@ void CMainFrame::readSettings() {
     }
     Action(ID_VIEW_MOVE_LIST)
         ->setChecked(settings.value(QString::fromUtf8(kMoveListKey), false).toBool());
+    bool stored = false;
+    const int level = settings.value(QString::fromUtf8(kLevelKey)).toInt(&stored);
+    SetAi3Level(stored ? level : ai3::kFullLevel);
     settings.beginGroup(QStringLiteral("Recent File List"));
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {

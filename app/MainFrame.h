@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <map>
+#include <vector>
 
 class CAnalysisPane;
 class CDuvoDoc;
@@ -75,6 +76,9 @@ protected:
 private:
     void createActions();
     void createMenus();
+    // 보기 → A.I 3 수준: the steps, one checked, the choice remembered.
+    void createLevelMenu(QMenu* parent);
+    void SetAi3Level(int level);
     void createToolBars();
     void createStatusBar();
     void UpdateIndicators();
@@ -107,6 +111,7 @@ private:
     QString m_widestGameText;
     QLabel* m_pIndicators[3] = {};
     std::map<int, QAction*> m_actions;
+    std::vector<QAction*> m_levelActions;  // weakest first
     QStringList m_recentFiles;
     QAction* m_recentActions[kRecentFiles] = {};
     // Around the recent files; hidden while there are none.

@@ -33,6 +33,8 @@ inline constexpr int ID_VIEW_MOVE_LIST = 32800;
 inline constexpr int ID_GAME_CONTINUE_HERE = 32801;
 inline constexpr int ID_VIEW_FORBIDDEN = 32791;
 inline constexpr int ID_VIEW_ANALYSIS = 32792;
+// Stands in a menu's items for the submenu of A.I 3's steps of strength.
+inline constexpr int ID_AI3_LEVEL = 32793;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

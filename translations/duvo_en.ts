@@ -473,6 +473,30 @@ The original file is unchanged.</translation>
         <source>A.I 3이 판을 읽은 형세와 수순, 게임의 형세 그래프 보이기 또는 감추기</source>
         <translation>Show or hide A.I 3&apos;s reading of the board, its best line and the game&apos;s graph</translation>
     </message>
+    <message>
+        <source>약함</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>보통</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>강함</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>최강</source>
+        <translation>Strongest</translation>
+    </message>
+    <message>
+        <source>A.I 3 수준(&amp;L)</source>
+        <translation>A.I 3 &amp;Level</translation>
+    </message>
+    <message>
+        <source>A.I 3이 두는 수의 세기를 고른다</source>
+        <translation>Choose how strongly A.I 3 plays</translation>
+    </message>
 </context>
 <context>
     <name>CQtPlatformHooks</name>

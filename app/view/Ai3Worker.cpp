@@ -1,11 +1,12 @@
 #include "app/view/Ai3Worker.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 
 #include "game/Ai3MoveSource.h"
 #include "game/Game.h"
 
-CAi3Worker::CAi3Worker(QObject* parent) : QObject(parent) {}
+CAi3Worker::CAi3Worker(QObject* parent) : QObject(parent), m_level(ai3::kFullLevel) {}
 
 CAi3Worker::~CAi3Worker() {
     Stop();
@@ -20,6 +21,9 @@ void CAi3Worker::Start(Purpose purpose, int nTicket, const CGame& game, int nCol
     m_engine.SetLimits(m_limits);
     // Every rule of the window is one A.I 3 knows.
     m_engine.SetRules(Ai3RulesFor(game.GetRule()).value_or(Ai3Rules{}));
+    // A weaker step's mistakes differ from game to game.
+    m_engine.SetLevel(purpose == Purpose::Reply ? m_level : ai3::kFullLevel,
+                      QRandomGenerator::global()->generate64());
     m_engine.SetPosition(Ai3StonesOf(game), nColour);
     m_pThread = QThread::create([this, nJob] {
         const AiMove move = m_engine.Think();

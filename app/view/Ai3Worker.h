@@ -29,6 +29,10 @@ public:
     // node budget in tests.
     void SetLimits(const Ai3Limits& limits) { m_limits = limits; }
     const Ai3Limits& Limits() const { return m_limits; }
+    // The step of strength of the replies (ai/Ai3Levels.h), from the next
+    // Start on; a hint is always at full strength.
+    void SetLevel(int level) { m_level = level; }
+    int Level() const { return m_level; }
 
     // Stops any search under way, then looks for the stone of nColour in the
     // game's position. The ticket comes back with the move.
@@ -45,6 +49,7 @@ private:
     void Deliver(int nJob, AiMove move);
 
     Ai3Limits m_limits;
+    int m_level;
     CAi3Engine m_engine;
     QThread* m_pThread = nullptr;
     int m_nJob = 0;

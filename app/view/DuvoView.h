@@ -140,6 +140,9 @@ public:
     }
     // The budget of every A.I 3 search.
     void SetAi3Limits(const Ai3Limits& limits) { m_ai3.SetLimits(limits); }
+    // A.I 3's step of strength (ai/Ai3Levels.h) for its replies.
+    void SetAi3Level(int level) { m_ai3.SetLevel(level); }
+    int Ai3Level() const { return m_ai3.Level(); }
     // The ring around the hinted crossing.
     static constexpr QColor kHintColour{0, 160, 255};
 

@@ -41,8 +41,9 @@ constexpr int kPromptMs = 20000;
 // pbrain-duvo3 as a child process, talked to a line at a time.
 class CBrainChild {
 public:
-    // bNoInput: the brain starts with its standard input closed.
-    explicit CBrainChild(bool bNoInput = false) {
+    // bNoInput: the brain starts with its standard input closed; args
+    // follow the program's name.
+    explicit CBrainChild(bool bNoInput = false, std::vector<std::string> args = {}) {
         signal(SIGPIPE, SIG_IGN);
         int in[2];
         int out[2];
@@ -59,8 +60,13 @@ public:
             } else {
                 dup2(in[0], STDIN_FILENO);
             }
-            const std::string program = std::string(DUVO_BIN_DIR) + "/pbrain-duvo3";
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            std::string program = std::string(DUVO_BIN_DIR) + "/pbrain-duvo3";
+            std::vector<char*> argv = {program.data()};
+            for (std::string& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -114,15 +120,15 @@ public:
         }
     }
 
-    // Whether the brain exited, with status 0, within kPromptMs.
-    bool ExitsPromptly() {
+    // Whether the brain exited, with the status, within kPromptMs.
+    bool ExitsPromptly(int expected = 0) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kPromptMs);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == expected;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -170,6 +176,22 @@ TEST(Ai3BrainProcessTest, EndDuringASearchEndsTheBrain) {
 TEST(Ai3BrainProcessTest, NoStandardInputEndsTheBrain) {
     CBrainChild brain(true);
     EXPECT_TRUE(brain.ExitsPromptly());
+}
+
+// A weaker step answers within its own node budget however long the turn
+// may be; a step that is none stops the brain before it reads a line.
+TEST(Ai3BrainProcessTest, ALevelGivenOnTheCommandLinePlaysThatStep) {
+    CBrainChild weak(false, {"--level", "0", "--seed", "5"});
+    weak.Send(kLongSearch);
+    ASSERT_EQ(weak.ReadLine(), "OK");
+    EXPECT_TRUE(IsMoveOnBoard(weak.ReadLine()));
+    weak.Send("END\n");
+    EXPECT_TRUE(weak.ExitsPromptly());
+
+    for (const char* bad : {"4", "-1", "strong"}) {
+        CBrainChild refused(false, {"--level", bad});
+        EXPECT_TRUE(refused.ExitsPromptly(2)) << bad;
+    }
 }
 
 TEST(Ai3BrainProcessTest, YxStopAnswersTheBestMoveSoFarAndTheGameGoesOn) {

@@ -81,6 +81,9 @@ public:
     Ai3Limits Limits() const;
     // The size the table was made with; 0 before it is made.
     size_t TableBytes() const { return m_engine.TableBytes(); }
+    // A step of ai/Ai3Levels.h and the seed of its picks; full strength
+    // unless set.
+    void SetLevel(int level, uint64_t seed) { m_engine.SetLevel(level, seed); }
 
 private:
     int64_t m_nNodes;

@@ -1,18 +1,25 @@
 // A Gomocup brain: one of the computer players on standard input and output.
-// DUVO_BRAIN_KIND names the player (an AiPlayerKind value).
+// DUVO_BRAIN_KIND names the player (an AiPlayerKind value). Managers start
+// it without arguments; A.I 3 also takes a step of strength and a seed.
 //
 // A thread reads standard input all the time, so that END and YXSTOP reach
 // a search in progress; the main thread handles the lines and answers.
+#include <CLI/CLI.hpp>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ai/Ai3Engine.h"
+#include "tools/brain/BrainPlayer.h"
 #include "tools/brain/BrainProtocol.h"
 #include "tools/common/WriteAll.h"
 
@@ -64,11 +71,53 @@ void ReadInput(CBrainInbox& inbox, int wake) {
     inbox.Close();
 }
 
+constexpr int kBadArguments = 2;
+
+// The player, or the exit status when the arguments end the run.
+std::unique_ptr<CBrainPlayer> MakePlayer(int argc, char** argv, int& status) {
+    constexpr AiPlayerKind kind = AiPlayerKind::DUVO_BRAIN_KIND;
+    CLI::App app{"A Gomocup brain: the protocol on standard input and output."};
+    int level = ai3::kFullLevel;
+    uint64_t seed = 0;
+    if (kind == AiPlayerKind::Ai3) {
+        app.add_option("--level", level,
+                       "the step of strength, 0 (the weakest) to " +
+                           std::to_string(ai3::kFullLevel) + " (full strength)")
+            ->check(CLI::Range(0, ai3::kFullLevel))
+            ->capture_default_str();
+        app.add_option("--seed", seed,
+                       "with the position, picks a weaker step's move among those near the best")
+            ->capture_default_str();
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        status = app.exit(e);
+        return nullptr;
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        status = kBadArguments;
+        return nullptr;
+    }
+    if (kind != AiPlayerKind::Ai3) {
+        return MakeBrainPlayer(kind);
+    }
+    auto player = std::make_unique<CAi3BrainPlayer>();
+    player->SetLevel(level, seed);
+    return player;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // A manager that has gone away ends the brain quietly.
     std::signal(SIGPIPE, SIG_IGN);
+
+    int status = 0;
+    std::unique_ptr<CBrainPlayer> player = MakePlayer(argc, argv, status);
+    if (!player) {
+        return status;
+    }
 
     // Without a standard input there is nothing to answer, and the pipe
     // below would take its place.
@@ -80,7 +129,7 @@ int main() {
         WriteLine("ERROR cannot start the input thread");
         return 1;
     }
-    CBrainProtocol protocol(AiPlayerKind::DUVO_BRAIN_KIND);
+    CBrainProtocol protocol(std::move(player));
     CBrainInbox inbox;
     protocol.SetStopFlag(&inbox.StopFlag());
     std::thread reader(ReadInput, std::ref(inbox), wake[0]);
