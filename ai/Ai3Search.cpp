@@ -208,6 +208,36 @@ void CAi3Search::SortMoves(Move* moves, int n) {
     });
 }
 
+// The cells that may stop the colour's open threes: on the line of each,
+// within four cells of a cell where it makes an open four, the cells where
+// it makes a four on that line.
+Ai3CellSet CAi3Search::ThreeDefences(int colour) const {
+    static constexpr int kStep[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    Ai3CellSet cells{};
+    m_pos.FourSet(colour).ForEach([&](int open) {
+        for (int d = 0; d < 4; ++d) {
+            if (m_pos.PatternAt(open, d, colour) != PAT_FOUR) {
+                continue;
+            }
+            const int x = open / BOARD_SIZE;
+            const int y = open % BOARD_SIZE;
+            for (int k = -4; k <= 4; ++k) {
+                const int nx = x + k * kStep[d][0];
+                const int ny = y + k * kStep[d][1];
+                if (nx < 0 || ny < 0 || nx >= BOARD_SIZE || ny >= BOARD_SIZE) {
+                    continue;
+                }
+                const int cell = CellIndex(nx, ny);
+                if (m_pos.At(cell) == CELL_EMPTY &&
+                    m_pos.PatternAt(cell, d, colour) >= PAT_FOUR_C) {
+                    cells.Set(cell);
+                }
+            }
+        }
+    });
+    return cells;
+}
+
 int CAi3Search::Generate(int colour, Move* out) {
     const int other = OppositeColour(colour);
     int n = 0;
@@ -221,9 +251,21 @@ int CAi3Search::Generate(int colour, Move* out) {
         return 1;
     }
     // Against an open three (a cell where the opponent makes an open four)
-    // only fours of our own and cells on the opponent's threat lines matter.
+    // only fours of our own and the cells of the three's lines where the
+    // opponent makes a four matter.
     const bool mustDefend = m_pos.PatternCount(other, PAT_FOUR) > 0;
     const Ai3CellSet& ownFours = m_pos.FourSet(colour);
+    if (mustDefend && m_options.threeDefences) {
+        Ai3CellSet defences = ThreeDefences(other);
+        for (int w = 0; w < 6; ++w) {
+            defences.words[w] |= ownFours.words[w];
+        }
+        defences.ForEach([&](int cell) {
+            out[n++] = {cell, ScoreCell(cell, colour) + m_history[colour][cell]};
+        });
+        SortMoves(out, n);
+        return n;
+    }
     const Ai3CellSet& theirFours = m_pos.FourSet(other);
     m_pos.NearCells().ForEach([&](int cell) {
         if (mustDefend && !ownFours.Has(cell) && !theirFours.Has(cell)) {
@@ -361,7 +403,8 @@ bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
     if (made == 1) {
         defences[nd++] = {fives[0], 0};
     } else if (made == 0) {
-        const Ai3CellSet& ours = m_pos.FourSet(colour);
+        const Ai3CellSet ours =
+            m_options.threeDefences ? ThreeDefences(colour) : m_pos.FourSet(colour);
         const Ai3CellSet& theirs = m_pos.FourSet(other);
         for (int w = 0; w < 6; ++w) {
             for (uint64_t bits = ours.words[w] | theirs.words[w]; bits; bits &= bits - 1) {
@@ -394,8 +437,27 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
         return false;
     }
     int cells[2];
-    if (m_pos.FiveCells(OppositeColour(colour), cells, 1) > 0) {
+    const int blocks = m_pos.FiveCells(OppositeColour(colour), cells, 2);
+    if (blocks >= 2 || (blocks == 1 && !m_options.vctBlocks)) {
         return false;
+    }
+    if (blocks == 1) {
+        // The opponent answered with a four: the block is forced, and then
+        // the threats on the board still stand against the opponent's
+        // next answer.
+        bool win = false;
+        if (Play(cells[0], colour)) {
+            win = true;
+        } else if (!m_pos.LastMoveRefused() &&
+                   m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FIVE) >
+                       0) {
+            win = ThreatWins(colour, depth, ply);
+        }
+        m_pos.Unmake();
+        if (win) {
+            firstMove = cells[0];
+        }
+        return win;
     }
     // The same threats in another order, and the root's test of each of its
     // moves, reach the same positions again.

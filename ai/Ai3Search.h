@@ -76,6 +76,8 @@ public:
         int maxBranch = ai3::kMaxBranch;  // best-ordered moves searched below the root (0: all)
         bool lmr = true;                  // late quiet moves searched shallower first
         int leafVcfDepth = ai3::kLeafVcfFours;  // fours tried at the leaves
+        bool threeDefences = true;  // against an open three, only the cells of its lines
+        bool vctBlocks = true;      // a VCT blocks a four the opponent answers with
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
         // opponent acts first (0: nothing beyond the cell's lines), under
@@ -167,6 +169,7 @@ private:
     bool ThreatWins(int colour, int depth, int ply);
     static void SortMoves(Move* moves, int n);
     int Generate(int colour, Move* out);
+    Ai3CellSet ThreeDefences(int colour) const;
     int ScoreCell(int cell, int colour) const;
     int Evaluate(int colour) const;
     int WithRefusal(int colour, int score, int ply, bool refusedSeen);

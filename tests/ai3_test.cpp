@@ -560,6 +560,24 @@ TEST(Ai3Search, FindsTheWinByTwelveContinuousFoursInFewNodes) {
     }
 }
 
+// Under the standard rule black's (11,8) makes two open threes. White's one
+// four (6,3) answers them, but once black blocks it the threes still stand:
+// a win by fours and threes that the VCT used to drop at the first four.
+TEST(Ai3Search, AWinByThreesGoesOnPastTheFourAnsweredToIt) {
+    Ai3Rules standard;
+    standard.refuseDoubleThree = false;
+    for (const bool swap : {false, true}) {
+        const Ai3Position position = Ai3Position::FromStones(
+            Stones("b9,8 b10,8 b11,10 b11,11 b2,3 w3,3 w4,3 w5,3 w15,15 w16,15", swap), standard);
+        const int attacker = swap ? CELL_WHITE : CELL_BLACK;
+        CAi3Search search(size_t{1} << 20);
+        const AiMove move = search.Search(position, attacker, Nodes(2000));
+        const Ai3Info info = search.LastInfo();
+        EXPECT_TRUE(info.threatWin) << "swapped " << swap;
+        EXPECT_EQ(CellIndex(move.nCol, move.nRow), CellIndex(11, 8)) << "swapped " << swap;
+    }
+}
+
 struct RefusalCase {
     const char* name;
     const char* stones;

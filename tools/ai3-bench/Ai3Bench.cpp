@@ -1,6 +1,7 @@
 // Speed of "A.I 3": nodes per second in middle-game positions from A.I
 // Wars and balanced openings (the latter under renju too), the time to a
-// fixed depth, and continuous-four wins.
+// fixed depth, continuous-four wins, and defences against long lines of
+// threes.
 //
 // --signature prints the signature of A.I 3's answers to fixed positions at
 // fixed budgets that tests/data/ai3.signature keeps; --signature-lines
@@ -152,6 +153,58 @@ void BM_FirstMoveFourSpiral(benchmark::State& state) {
     state.counters["win"] = win;
 }
 BENCHMARK(BM_FirstMoveFourSpiral)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Positions of the standard rule, black to move, that A.I 3 lost to a line
+// of fours and threes 21 to 27 plies long, with the answer that holds
+// (docs/strength.md, 2027-01-03): "right" is 1 when a search of a second
+// by the clock plays it.
+struct LineOfThrees {
+    const char* black;
+    const char* white;
+    int answer[2];
+};
+const LineOfThrees kLinesOfThrees[] = {
+    {"10,9 10,7 9,8 8,9 11,7 8,10 9,11 10,10 12,10 8,11 10,11 11,12 9,14 10,14 8,14",
+     "11,8 10,8 8,7 11,6 9,9 7,10 10,12 11,9 11,10 8,12 11,11 9,10 10,13 12,7 7,14",
+     {10, 5}},
+    {"6,6 7,6 5,6 5,4 5,5 4,4 4,3 6,4 2,4 3,2 2,5 8,5 9,3",
+     "7,5 6,7 4,6 6,5 5,3 3,3 4,2 7,4 3,4 9,6 9,5 9,4 7,7",
+     {5, 7}},
+    {"10,6 11,6 9,6 10,8 7,6 8,5 6,5 9,5 8,4 7,2 6,4",
+     "10,5 11,7 12,6 9,8 8,6 7,4 10,4 9,4 7,3 5,4 13,7",
+     {9, 3}},
+};
+
+void AddStones(const char* text, int colour, std::vector<Ai3Stone>& stones) {
+    int col = 0;
+    int row = 0;
+    int used = 0;
+    while (std::sscanf(text, " %d,%d%n", &col, &row, &used) == 2) {
+        stones.push_back({col, row, colour});
+        text += used;
+    }
+}
+
+void BM_LinesOfThrees(benchmark::State& state) {
+    const LineOfThrees& line = kLinesOfThrees[state.range(0)];
+    std::vector<Ai3Stone> stones;
+    AddStones(line.black, CELL_BLACK, stones);
+    AddStones(line.white, CELL_WHITE, stones);
+    Ai3Rules rules;
+    rules.exactFive = true;
+    rules.refuseDoubleThree = false;
+    CAi3Engine engine;
+    Ai3Limits limits;
+    limits.timeMs = 1000;
+    engine.SetLimits(limits);
+    engine.SetPosition(Ai3Position::FromStones(stones, rules), CELL_BLACK);
+    AiMove move{-1, -1};
+    for (auto _ : state) {
+        move = engine.Think();
+    }
+    state.counters["right"] = move.nCol == line.answer[0] && move.nRow == line.answer[1];
+    state.counters["depth"] = engine.Info().depth;
+}
+BENCHMARK(BM_LinesOfThrees)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -195,6 +195,8 @@ constexpr Technique kTechniques[] = {
     {"handset", [](Ai3Options& o) { o.whiteWeights = 1; }},
     {"theirrefusals", [](Ai3Options& o) { o.opponentRefusals = false; }},
     {"caution", [](Ai3Options& o) { o.ownPercent = 100; }},
+    {"threedefences", [](Ai3Options& o) { o.threeDefences = false; }},
+    {"vctblocks", [](Ai3Options& o) { o.vctBlocks = false; }},
 };
 
 // The whole A.I 3, or without the named technique ("": none).
