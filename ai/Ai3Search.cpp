@@ -685,6 +685,8 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_threatNodes = 0;
     m_abort = false;
     m_info = Ai3Info{};
+    m_completedMove = -1;
+    m_helpersUsed = 0;
     m_rootVcfFours = 0;
     std::memset(m_history, 0, sizeof m_history);
     if (++m_generation == 0) {
@@ -945,6 +947,7 @@ int CAi3Search::Deepen(Root& root, int colour, int depthLimit) {
             return iterationBest >= 0 ? iterationBest : bestMove;
         }
         bestMove = iterationBest;
+        m_completedMove = bestMove;
         m_info.depth = depth;
         m_info.score = iterationScore;
         if (iterationScore >= kAi3WinBound || iterationScore <= -kAi3WinBound) {
@@ -973,6 +976,7 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
         StartHelpers(root, colour, limits);
         move = Deepen(root, colour, limits.depth);
         StopHelpers();
+        move = DeepestMove(move);
     }
     return Finish(move);
 }

@@ -149,6 +149,7 @@ private:
     void StartHelpers(const Root& root, int colour, const Ai3Limits& limits);
     void StopHelpers();
     bool SkipsDepth(int depth) const;
+    int DeepestMove(int move);
     // What the moves of one node came to.
     struct Node {
         int best = -ai3::kWin;
@@ -206,9 +207,11 @@ private:
     int32_t m_history[3][BOARD_CELLS];
     Ai3Info m_info;
 
-    int m_helperIndex = 0;  // 0: the main search, which chooses the move
+    int m_helperIndex = 0;     // 0: the main search, which chooses the move
+    int m_completedMove = -1;  // the best of the last iteration completed
     std::vector<std::unique_ptr<CAi3Search>> m_helpers;
     std::vector<std::thread> m_helperThreads;
+    size_t m_helpersUsed = 0;  // by the last search
     std::atomic<bool> m_helpersStop{false};
     // While helpers run, each thread adds its nodes to the main search's
     // m_threadNodes every kNodesPerCheck nodes, and a node budget counts

@@ -56,8 +56,28 @@ void CAi3Search::StopHelpers() {
         m_nodes += m_helpers[i]->m_nodes;
         m_threatNodes += m_helpers[i]->m_threatNodes;
     }
+    m_helpersUsed = std::max(m_helpersUsed, m_helperThreads.size());
     m_helperThreads.clear();
     m_nodeSink = nullptr;
+}
+
+// The move of the deepest iteration that any thread completed, the main
+// search's own among equals. A helper's is taken only when neither it nor
+// the main search saw a win or a loss: those the main search proves itself.
+int CAi3Search::DeepestMove(int move) {
+    if (m_info.score >= kAi3WinBound || m_info.score <= -kAi3WinBound) {
+        return move;
+    }
+    for (size_t i = 0; i < m_helpersUsed; ++i) {
+        const CAi3Search& helper = *m_helpers[i];
+        if (helper.m_info.depth > m_info.depth && helper.m_completedMove >= 0 &&
+            helper.m_info.score < kAi3WinBound && helper.m_info.score > -kAi3WinBound) {
+            move = helper.m_completedMove;
+            m_info.depth = helper.m_info.depth;
+            m_info.score = helper.m_info.score;
+        }
+    }
+    return move;
 }
 
 // Helper i deepens in blocks of 1 + (i - 1) / 2 depths, every other block
