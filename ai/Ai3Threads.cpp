@@ -6,9 +6,9 @@
 // Lazy SMP. Each helper deepens the same root as the main search, on its own
 // copy of the board with its own history and stack, and stores what it
 // finds in the shared table, whose entries the key check keeps whole. The
-// helpers take no decision: the main search reads their entries as its
-// own, chooses the move alone, and ends them when it ends, so a win a
-// helper stored counts only once the main search's own tree reaches it.
+// main search reads their entries as its own, ends the helpers when it ends
+// and then chooses the move (DeepestMove), so a win a helper stored counts
+// only once the main search's own tree reaches it.
 void CAi3Search::StartHelpers(const Root& root, int colour, const Ai3Limits& limits) {
     const int count = std::clamp(limits.threads, 1, kAi3MaxThreads) - 1;
     if (count == 0) {

@@ -269,14 +269,18 @@ const TacticCase kTactics[] = {
      20000},
 };
 
-class Ai3Tactics : public ::testing::TestWithParam<std::tuple<TacticCase, bool>> {};
+// On one thread, and on four sharing the budget, whose answer comes from
+// whichever thread went deepest.
+class Ai3Tactics : public ::testing::TestWithParam<std::tuple<TacticCase, bool, int>> {};
 
 TEST_P(Ai3Tactics, FindsTheAnswer) {
-    const auto& [tactic, swap] = GetParam();
+    const auto& [tactic, swap, threads] = GetParam();
     const int colour = swap ? OppositeColour(tactic.toMove) : tactic.toMove;
     const Ai3Position position = Ai3Position::FromStones(Stones(tactic.stones, swap));
     CAi3Search search(size_t{1} << 20);
-    const AiMove move = search.Search(position, colour, Nodes(tactic.nodes));
+    Ai3Limits limits = Nodes(tactic.nodes);
+    limits.threads = threads;
+    const AiMove move = search.Search(position, colour, limits);
     const std::vector<int> answers = Cells(tactic.answers);
     EXPECT_NE(std::find(answers.begin(), answers.end(), CellIndex(move.nCol, move.nRow)),
               answers.end())
@@ -284,10 +288,12 @@ TEST_P(Ai3Tactics, FindsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Ai3Tactics,
-                         ::testing::Combine(::testing::ValuesIn(kTactics), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(kTactics), ::testing::Bool(),
+                                            ::testing::Values(1, 4)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_swapped" : "");
+                                    (std::get<1>(info.param) ? "_swapped" : "") + "_" +
+                                    std::to_string(std::get<2>(info.param)) + "_threads";
                          });
 
 // Plays the attacker's moves from the search and the defender's only block

@@ -97,7 +97,7 @@ BENCHMARK(BM_BalancedOpeningNodes)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(bench
 
 // A search of 200 ms on 1, 2 and 4 threads from a fresh table, in the
 // balanced openings (0 to 2) and a middle game (3): the nodes a second of
-// all the threads, and the depth the main search completed.
+// all the threads, and the deepest iteration any thread completed.
 void BM_Threads(benchmark::State& state) {
     int toMove = CELL_BLACK;
     const Ai3Position position = state.range(0) < 3
