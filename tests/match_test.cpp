@@ -144,11 +144,13 @@ TEST(MatchRunner, BadArgumentsExitTwoBeforePlay) {
 }
 
 // A.I 3 at a node budget: the same game every run, never a refused stone of
-// its own nor a fault, also against itself at two budgets.
+// its own nor a fault, also against itself at two budgets. On four threads
+// (--threads) the game depends on the timing, and still holds no fault.
 TEST(MatchRunner, Ai3PlaysTheSameGameAtANodeBudget) {
     struct Ai3Case {
         std::vector<std::string> args;
         std::vector<std::string> ai3Colours;
+        bool bRepeats = true;
     };
     const Ai3Case cases[] = {
         {{"--opening", "8,8", "--black", "ai3", "--white", "ai1", "--ai3-nodes", "20000"},
@@ -158,13 +160,18 @@ TEST(MatchRunner, Ai3PlaysTheSameGameAtANodeBudget) {
         {{"--opening", "6,10", "--black", "ai3", "--white", "ai3", "--black-ai3-nodes", "20000",
           "--white-ai3-nodes", "10000"},
          {"black", "white"}},
+        {{"--opening", "8,8", "--black", "ai3", "--white", "ai1", "--ai3-nodes", "20000",
+          "--threads", "4"},
+         {"black"},
+         false},
     };
     for (const Ai3Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args[3] + " " + c.args[5]);
         const ProcessResult first = RunProcess(kMatch, c.args);
-        const ProcessResult second = RunProcess(kMatch, c.args);
         ASSERT_EQ(first.exitCode, 0) << first.err;
-        EXPECT_EQ(first.out, second.out);
+        if (c.bRepeats) {
+            EXPECT_EQ(first.out, RunProcess(kMatch, c.args).out);
+        }
         const std::vector<std::string> lines = Lines(first.out);
         for (size_t i = 1; i < lines.size(); ++i) {
             EXPECT_NE(lines[i].rfind("fault ", 0), 0u) << lines[i];
