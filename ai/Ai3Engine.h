@@ -26,7 +26,8 @@ using Ai3Options = CAi3Search::Options;
 // old one freed first. None of these may be called while Think runs.
 //
 // Stop may be called from any thread: it ends the Think under way, or the
-// next one, with the best move found so far. A new position lowers the flag
+// next one, with the best move found so far; a Think on several threads
+// (Ai3Limits.threads) ends all of them before it returns. A new position lowers the flag
 // again. A caller with a flag of its own (a signal handler's, a protocol's)
 // hands it to WatchStop, and searches then watch that flag instead.
 class CAi3Engine {

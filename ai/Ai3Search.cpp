@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "ai/Ai3Levels.h"
 
+// A table entry as read from its slot; the slot packs all but the key
+// into one word.
 struct CAi3Search::Entry {
     uint64_t key;
     int16_t score;
@@ -16,7 +16,6 @@ struct CAi3Search::Entry {
     int8_t depth;
     uint8_t flag;
     uint8_t generation;
-    uint8_t unused;
 };
 
 namespace {
@@ -64,22 +63,12 @@ int FromTable(int score, int ply) {
 
 }  // namespace
 
-CAi3Search::CAi3Search(size_t hashBytes) {
-    size_t count = 1;
-    while (count * 2 * sizeof(Entry) <= hashBytes) {
-        count *= 2;
-    }
-    m_table.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
-    if (!m_table) {
-        throw std::bad_alloc();
-    }
-    m_mask = count - 1;
-}
+CAi3Search::CAi3Search(size_t hashBytes) : m_table(std::make_shared<CAi3Table>(hashBytes)) {}
 
-CAi3Search::~CAi3Search() = default;
+CAi3Search::CAi3Search(std::shared_ptr<CAi3Table> table) : m_table(std::move(table)) {}
 
-void CAi3Search::FreeTable::operator()(Entry* table) const {
-    std::free(table);
+CAi3Search::~CAi3Search() {
+    StopHelpers();
 }
 
 uint64_t CAi3Search::SideKey(int colour) const {
@@ -116,7 +105,14 @@ bool CAi3Search::CheckLimits() {
     if (m_abort) {
         return true;
     }
-    if (m_nodeLimit > 0 && m_nodes >= m_nodeLimit) {
+    int64_t nodes = m_nodes;
+    if (m_nodeSink) {
+        // On several threads every one counts the nodes of all.
+        const int64_t fresh = m_nodes - m_nodesSunk;
+        m_nodesSunk = m_nodes;
+        nodes = m_nodesBefore + m_nodeSink->fetch_add(fresh, std::memory_order_relaxed) + fresh;
+    }
+    if (m_nodeLimit > 0 && nodes >= m_nodeLimit) {
         m_abort = true;
     } else if (m_stop && m_stop->load(std::memory_order_relaxed)) {
         m_abort = true;
@@ -163,13 +159,17 @@ bool CAi3Search::CanRefuse(int colour) {
 // The threat searches ask this again and again of the same positions, and
 // the answer costs a double-three test of every cell near the stones.
 bool CAi3Search::HasRefusedCell(int colour) {
+    // The data: 1 for known, 2 for refused.
     const uint64_t key = SideKey(colour);
-    RefusalEntry& cached = m_refusalCache[key & (kRefusalCacheSize - 1)];
-    if (cached.known && cached.key == key) {
-        return cached.refused;
+    CAi3Slot& slot = m_table->refusals.At(key);
+    uint64_t cachedKey = 0;
+    uint64_t cached = 0;
+    slot.Load(cachedKey, cached);
+    if ((cached & 1) != 0 && cachedKey == key) {
+        return (cached & 2) != 0;
     }
     const bool refused = m_pos.HasRefusedCell(colour);
-    cached = {key, true, refused};
+    slot.Save(key, refused ? 3 : 1);
     return refused;
 }
 
@@ -350,9 +350,13 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
     if (blocks >= 2) {
         return false;
     }
+    // The data: the fours that did not win here.
     const uint64_t key = SideKey(colour);
-    VcfEntry& cached = m_vcfCache[key & (kVcfCacheSize - 1)];
-    if (cached.key == key && cached.fours >= fours) {
+    CAi3Slot& cached = m_table->vcf.At(key);
+    uint64_t cachedKey = 0;
+    uint64_t cachedFours = 0;
+    cached.Load(cachedKey, cachedFours);
+    if (cachedKey == key && static_cast<int>(cachedFours) >= fours) {
         return false;
     }
     Move moves[kMaxMoves];
@@ -372,7 +376,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
         }
     }
     if (!m_abort) {
-        cached = {key, fours};
+        cached.Save(key, static_cast<uint64_t>(fours));
     }
     return false;
 }
@@ -461,15 +465,23 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     }
     // The same threats in another order, and the root's test of each of its
     // moves, reach the same positions again.
+    // The data: the move in the low 16 bits, the depth in the next 8, then
+    // whether it wins.
     const uint64_t key = SideKey(colour);
-    VctEntry& cached = m_vctCache[key & (kVctCacheSize - 1)];
-    if (cached.key == key && (cached.win ? cached.depth <= depth : cached.depth >= depth)) {
-        firstMove = cached.move;
-        return cached.win;
+    CAi3Slot& cached = m_table->vct.At(key);
+    uint64_t cachedKey = 0;
+    uint64_t data = 0;
+    cached.Load(cachedKey, data);
+    const bool cachedWin = (data >> 24 & 1) != 0;
+    const int cachedDepth = static_cast<int8_t>(data >> 16 & 0xFF);
+    if (cachedKey == key && (cachedWin ? cachedDepth <= depth : cachedDepth >= depth)) {
+        firstMove = static_cast<int16_t>(data & 0xFFFF);
+        return cachedWin;
     }
     const auto remember = [&](bool win, int move) {
         if (!m_abort) {
-            cached = {key, static_cast<int16_t>(move), static_cast<int8_t>(depth), win};
+            cached.Save(key, (static_cast<uint64_t>(static_cast<uint16_t>(move))) |
+                                 uint64_t{static_cast<uint8_t>(depth)} << 16 | uint64_t{win} << 24);
         }
         return win;
     };
@@ -589,6 +601,20 @@ int CAi3Search::SearchMove(const Move& move, int searched, int depth, int alpha,
     return score;
 }
 
+// The slot of the key as it stands; its key is another's when it holds
+// another position or none.
+CAi3Search::Entry CAi3Search::Load(uint64_t key) const {
+    uint64_t stored = 0;
+    uint64_t data = 0;
+    m_table->entries.At(key).Load(stored, data);
+    return {stored,
+            static_cast<int16_t>(data & 0xFFFF),
+            static_cast<int16_t>(data >> 16 & 0xFFFF),
+            static_cast<int8_t>(data >> 32 & 0xFF),
+            static_cast<uint8_t>(data >> 40 & 0xFF),
+            static_cast<uint8_t>(data >> 48 & 0xFF)};
+}
+
 // The table's move for the position, and its score when the entry is deep
 // and bound enough to stand for a search here.
 bool CAi3Search::Probe(const Entry& entry, uint64_t key, int depth, int alpha, int beta, int ply,
@@ -606,19 +632,19 @@ bool CAi3Search::Probe(const Entry& entry, uint64_t key, int depth, int alpha, i
 // The table lives for the whole game: an entry gives way to one of the same
 // position, to a deeper one, or when an earlier move's search left it, so a
 // search starts from what the ones before it found.
-void CAi3Search::Store(Entry& entry, uint64_t key, const Node& node, int depth, int alphaIn,
-                       int beta, int ply) const {
+void CAi3Search::Store(uint64_t key, const Node& node, int depth, int alphaIn, int beta,
+                       int ply) const {
+    const Entry entry = Load(key);
     if (entry.key != key && entry.generation == m_generation && entry.depth > depth) {
         return;
     }
     const uint8_t flag = node.best >= beta ? kLower : node.best <= alphaIn ? kUpper : kExact;
-    entry = {key,
-             static_cast<int16_t>(ToTable(node.best, ply)),
-             static_cast<int16_t>(node.bestMove),
-             static_cast<int8_t>(std::clamp(depth, 0, 127)),
-             flag,
-             m_generation,
-             0};
+    const auto score = static_cast<uint16_t>(ToTable(node.best, ply));
+    const auto move = static_cast<uint16_t>(node.bestMove);
+    const auto stored = static_cast<uint8_t>(std::clamp(depth, 0, 127));
+    m_table->entries.At(key).Save(key, uint64_t{score} | uint64_t{move} << 16 |
+                                           uint64_t{stored} << 32 | uint64_t{flag} << 40 |
+                                           uint64_t{m_generation} << 48);
 }
 
 // The moves in order until one reaches beta; refused stones are passed over
@@ -675,7 +701,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         return Evaluate(colour);
     }
     const uint64_t key = SideKey(colour);
-    Entry& entry = m_table[key & m_mask];
+    const Entry entry = Load(key);
     int ttMove = -1;
     int ttScore = 0;
     if (Probe(entry, key, depth, alpha, beta, ply, ttMove, ttScore)) {
@@ -701,7 +727,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         return blocks == 1 ? -(kAi3Win - ply - 2) : Evaluate(colour);
     }
     node.best = WithRefusal(colour, node.best, ply, node.refusedSeen);
-    Store(entry, key, node, depth, alpha, beta, ply);
+    Store(key, node, depth, alpha, beta, ply);
     return node.best;
 }
 
@@ -723,6 +749,8 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_threatNodes = 0;
     m_abort = false;
     m_info = Ai3Info{};
+    m_completedMove = -1;
+    m_helpersUsed = 0;
     m_rootVcfFours = 0;
     std::memset(m_history, 0, sizeof m_history);
     if (++m_generation == 0) {
@@ -798,7 +826,7 @@ void CAi3Search::TableLine(int cell, int colour, int plies) {
         }
         side = OppositeColour(side);
         const uint64_t key = SideKey(side);
-        const Entry& entry = m_table[key & m_mask];
+        const Entry entry = Load(key);
         next = entry.key == key ? entry.move : -1;
     }
     for (int i = 0; i < made; ++i) {
@@ -973,6 +1001,9 @@ int CAi3Search::Deepen(Root& root, int colour, int depthLimit) {
     int bestMove = root.moves[0].cell;
     const int maxDepth = depthLimit > 0 ? std::min(depthLimit, kMaxDepth) : kMaxDepth;
     for (int depth = 1; depth <= maxDepth; ++depth) {
+        if (SkipsDepth(depth)) {
+            continue;
+        }
         const auto [iterationBest, iterationScore] = RootIteration(root, colour, depth);
         if (m_abort) {
             // A move that beat the previous best in the unfinished iteration
@@ -980,6 +1011,7 @@ int CAi3Search::Deepen(Root& root, int colour, int depthLimit) {
             return iterationBest >= 0 ? iterationBest : bestMove;
         }
         bestMove = iterationBest;
+        m_completedMove = bestMove;
         m_info.depth = depth;
         m_info.score = iterationScore;
         if (iterationScore >= kAi3WinBound || iterationScore <= -kAi3WinBound) {
@@ -1044,7 +1076,10 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     }
     if (move < 0) {
         DefendRoot(root, colour);
+        StartHelpers(root, colour, limits);
         move = Deepen(root, colour, limits.depth);
+        StopHelpers();
+        move = DeepestMove(move);
         if (m_options.pickMargin > 0) {
             move = PickNear(root, colour, move);
         }

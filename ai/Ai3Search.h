@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "ai/Ai3Evaluation.h"
 #include "ai/Ai3Parameters.h"
 #include "ai/Ai3Position.h"
+#include "ai/Ai3Table.h"
 #include "ai/AiPlayer.h"
 
 // "A.I 3": iterative-deepening principal variation search with a
@@ -24,7 +26,13 @@ struct Ai3Limits {
     int timeMs = 1000;  // 0: no time limit
     size_t hashBytes = ai3::kDefaultHashBytes;
     int depth = 0;  // 0: iterate until a limit stops the search
+    // Threads searching at once, sharing the table (1 to kAi3MaxThreads);
+    // a node budget counts the nodes of all. Only one thread gives the same
+    // answers on every machine.
+    int threads = 1;
 };
+
+inline constexpr int kAi3MaxThreads = 64;
 
 struct Ai3Info {
     int depth = 0;            // last iteration completed
@@ -117,6 +125,9 @@ public:
     void SetOptions(const Options& options) { m_options = options; }
 
 private:
+    // A helper thread's search, on the main search's table.
+    explicit CAi3Search(std::shared_ptr<CAi3Table> table);
+
     Options m_options;
     struct Entry;
     struct Move {
@@ -143,6 +154,13 @@ private:
     std::pair<int, int> RootIteration(Root& root, int colour, int depth);
     int Deepen(Root& root, int colour, int depthLimit);
     int PickNear(const Root& root, int colour, int best);
+    // Lazy SMP (Ai3Threads.cpp): the helpers deepen the same root on their
+    // own boards and histories while the main search does, and fill the
+    // table it reads; it alone chooses the move and ends them.
+    void StartHelpers(const Root& root, int colour, const Ai3Limits& limits);
+    void StopHelpers();
+    bool SkipsDepth(int depth) const;
+    int DeepestMove(int move);
     // What the moves of one node came to.
     struct Node {
         int best = -ai3::kWin;
@@ -151,10 +169,10 @@ private:
         int searched = 0;
     };
     int Negamax(int depth, int alpha, int beta, int ply, int colour);
+    Entry Load(uint64_t key) const;
     bool Probe(const Entry& entry, uint64_t key, int depth, int alpha, int beta, int ply,
                int& ttMove, int& score) const;
-    void Store(Entry& entry, uint64_t key, const Node& node, int depth, int alphaIn, int beta,
-               int ply) const;
+    void Store(uint64_t key, const Node& node, int depth, int alphaIn, int beta, int ply) const;
     Node SearchMoves(const Move* moves, int n, int depth, int alpha, int beta, int ply, int colour);
     int TreeMoves(int colour, Move* moves, int depth, int blocks, int ply, int ttMove);
     int SearchMove(const Move& move, int searched, int depth, int alpha, int beta, int ply,
@@ -181,38 +199,7 @@ private:
     struct ThreatScope;
     uint64_t SideKey(int colour) const;
 
-    struct VcfEntry {
-        uint64_t key;
-        int fours;
-    };
-    static constexpr size_t kVcfCacheSize = ai3::kVcfCacheSize;
-    // A VCT's answer for the colour to move: a win holds at any greater
-    // depth, a miss at any smaller one.
-    struct VctEntry {
-        uint64_t key;
-        int16_t move;
-        int8_t depth;
-        bool win;
-    };
-    static constexpr size_t kVctCacheSize = ai3::kVctCacheSize;
-
-    // calloc'd, so that the system hands out zero pages as the search first
-    // touches them and a fresh engine's first move does not wait for 64 MB
-    // of zeroes; the resident size grows to the table's at most.
-    struct FreeTable {
-        void operator()(Entry* table) const;
-    };
-    std::unique_ptr<Entry[], FreeTable> m_table;
-    std::vector<VcfEntry> m_vcfCache = std::vector<VcfEntry>(kVcfCacheSize);
-    struct RefusalEntry {
-        uint64_t key = 0;
-        bool known = false;
-        bool refused = false;
-    };
-    static constexpr size_t kRefusalCacheSize = ai3::kRefusalCacheSize;
-    std::vector<RefusalEntry> m_refusalCache = std::vector<RefusalEntry>(kRefusalCacheSize);
-    std::vector<VctEntry> m_vctCache = std::vector<VctEntry>(kVctCacheSize);
-    size_t m_mask = 0;
+    std::shared_ptr<CAi3Table> m_table;
     uint8_t m_generation = 0;  // of the search running, for the table's ageing
     uint64_t m_tableSalt = 0;
     uint64_t m_tableEpoch = 0;
@@ -231,4 +218,18 @@ private:
     int64_t m_deadlineNs = 0;
     int32_t m_history[3][BOARD_CELLS];
     Ai3Info m_info;
+
+    int m_helperIndex = 0;     // 0: the main search, which chooses the move
+    int m_completedMove = -1;  // the best of the last iteration completed
+    std::vector<std::unique_ptr<CAi3Search>> m_helpers;
+    std::vector<std::thread> m_helperThreads;
+    size_t m_helpersUsed = 0;  // by the last search
+    std::atomic<bool> m_helpersStop{false};
+    // While helpers run, each thread adds its nodes to the main search's
+    // m_threadNodes every kNodesPerCheck nodes, and a node budget counts
+    // those with the main search's nodes from before the helpers started.
+    std::atomic<int64_t> m_threadNodes{0};
+    std::atomic<int64_t>* m_nodeSink = nullptr;  // none on one thread
+    int64_t m_nodesSunk = 0;
+    int64_t m_nodesBefore = 0;
 };

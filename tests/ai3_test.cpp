@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ai/Ai3Engine.h"
@@ -339,14 +341,18 @@ const TacticCase kTactics[] = {
      20000},
 };
 
-class Ai3Tactics : public ::testing::TestWithParam<std::tuple<TacticCase, bool>> {};
+// On one thread, and on four sharing the budget, whose answer comes from
+// whichever thread went deepest.
+class Ai3Tactics : public ::testing::TestWithParam<std::tuple<TacticCase, bool, int>> {};
 
 TEST_P(Ai3Tactics, FindsTheAnswer) {
-    const auto& [tactic, swap] = GetParam();
+    const auto& [tactic, swap, threads] = GetParam();
     const int colour = swap ? OppositeColour(tactic.toMove) : tactic.toMove;
     const Ai3Position position = Ai3Position::FromStones(Stones(tactic.stones, swap));
     CAi3Search search(size_t{1} << 20);
-    const AiMove move = search.Search(position, colour, Nodes(tactic.nodes));
+    Ai3Limits limits = Nodes(tactic.nodes);
+    limits.threads = threads;
+    const AiMove move = search.Search(position, colour, limits);
     const std::vector<int> answers = Cells(tactic.answers);
     EXPECT_NE(std::find(answers.begin(), answers.end(), CellIndex(move.nCol, move.nRow)),
               answers.end())
@@ -354,10 +360,12 @@ TEST_P(Ai3Tactics, FindsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Ai3Tactics,
-                         ::testing::Combine(::testing::ValuesIn(kTactics), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(kTactics), ::testing::Bool(),
+                                            ::testing::Values(1, 4)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_swapped" : "");
+                                    (std::get<1>(info.param) ? "_swapped" : "") + "_" +
+                                    std::to_string(std::get<2>(info.param)) + "_threads";
                          });
 
 // Plays the attacker's moves from the search and the defender's only block
@@ -941,5 +949,66 @@ TEST(Ai3Engine, StopEndsTheThinkAndANewPositionLowersIt) {
     engine.SetPosition(position, CELL_WHITE);
     engine.Think();
     EXPECT_GT(engine.Info().nodes, 3000 - ai3::kNodesPerCheck);
+}
+
+// On 2 and 4 threads sharing the table, at a node budget, the answer is
+// still legal, never a refused stone, and the one that solves the position
+// when there is one; the budget counts the nodes of every thread.
+TEST(Ai3Threads, EveryCountAnswersLegallyWithinTheBudget) {
+    constexpr int64_t kBudget = 50000;
+    for (const int threads : {2, 4}) {
+        for (const RefusalCase& refusal : kRefusals) {
+            for (const bool swap : {false, true}) {
+                SCOPED_TRACE(std::string(refusal.name) + (swap ? " swapped, " : ", ") +
+                             std::to_string(threads) + " threads");
+                const int colour = swap ? OppositeColour(refusal.toMove) : refusal.toMove;
+                Ai3Position position = Ai3Position::FromStones(Stones(refusal.stones, swap));
+                CAi3Engine engine;
+                Ai3Limits limits = Nodes(kBudget);
+                limits.threads = threads;
+                engine.SetLimits(limits);
+                engine.SetPosition(position, colour);
+                const AiMove move = engine.Think();
+                const int cell = CellIndex(move.nCol, move.nRow);
+                ASSERT_TRUE(move.nCol >= 0 && position.At(cell) == CELL_EMPTY);
+                EXPECT_FALSE(position.IsRefused(cell, colour));
+                const std::vector<int> answers = Cells(refusal.answers);
+                if (!answers.empty()) {
+                    EXPECT_NE(std::find(answers.begin(), answers.end(), cell), answers.end());
+                }
+                EXPECT_LT(engine.Info().nodes, kBudget + 4 * threads * ai3::kNodesPerCheck);
+            }
+        }
+    }
+    // A middle game, where the tree takes most of the budget.
+    CAi3Engine engine;
+    Ai3Limits limits = Nodes(kBudget);
+    limits.threads = 4;
+    engine.SetLimits(limits);
+    engine.SetPosition(Stones(kMiddleGame), CELL_WHITE);
+    const AiMove move = engine.Think();
+    ASSERT_GE(move.nCol, 0);
+    EXPECT_EQ(Ai3Position::FromStones(Stones(kMiddleGame)).At(CellIndex(move.nCol, move.nRow)),
+              CELL_EMPTY);
+    EXPECT_GE(engine.Info().nodes, kBudget);
+    EXPECT_LT(engine.Info().nodes, kBudget + 16 * ai3::kNodesPerCheck);
+}
+
+// Stop, from another thread, ends a search on four threads with no other
+// limit: the helpers end with the main search, before Think returns.
+TEST(Ai3Threads, StopEndsEveryThread) {
+    Ai3Limits unlimited = Nodes(0);
+    unlimited.threads = 4;
+    CAi3Engine engine;
+    engine.SetLimits(unlimited);
+    engine.SetPosition(Stones(kMiddleGame), CELL_WHITE);
+    AiMove move{-1, -1};
+    std::thread thinking([&] { move = engine.Think(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    engine.Stop();
+    thinking.join();
+    ASSERT_GE(move.nCol, 0);
+    EXPECT_GT(engine.Info().depth, 0);
+    // The engine goes at once; a helper still running would use its table.
 }
 }  // namespace

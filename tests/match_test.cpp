@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "game/Sgf.h"
@@ -130,6 +131,7 @@ TEST(MatchRunner, BadArgumentsExitTwoBeforePlay) {
         {"--opening", "8,8,8"}, {"--opening", " 8,8"}, {"--opening", "a,b"},
         {"--opening", ""},      {"--colour", "red"},   {"--sgf", "/nonexistent-dir/x.sgf"},
         {"--ai3-nodes", "0"},   {"--ai3-nodes", "x"},  {"--white-ai3-nodes", "-5"},
+        {"--threads", "0"},     {"--threads", "65"},   {"--black-threads", "x"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -142,11 +144,13 @@ TEST(MatchRunner, BadArgumentsExitTwoBeforePlay) {
 }
 
 // A.I 3 at a node budget: the same game every run, never a refused stone of
-// its own nor a fault, also against itself at two budgets.
+// its own nor a fault, also against itself at two budgets. On four threads
+// (--threads) the game depends on the timing, and still holds no fault.
 TEST(MatchRunner, Ai3PlaysTheSameGameAtANodeBudget) {
     struct Ai3Case {
         std::vector<std::string> args;
         std::vector<std::string> ai3Colours;
+        bool bRepeats = true;
     };
     const Ai3Case cases[] = {
         {{"--opening", "8,8", "--black", "ai3", "--white", "ai1", "--ai3-nodes", "20000"},
@@ -156,13 +160,18 @@ TEST(MatchRunner, Ai3PlaysTheSameGameAtANodeBudget) {
         {{"--opening", "6,10", "--black", "ai3", "--white", "ai3", "--black-ai3-nodes", "20000",
           "--white-ai3-nodes", "10000"},
          {"black", "white"}},
+        {{"--opening", "8,8", "--black", "ai3", "--white", "ai1", "--ai3-nodes", "20000",
+          "--threads", "4"},
+         {"black"},
+         false},
     };
     for (const Ai3Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args[3] + " " + c.args[5]);
         const ProcessResult first = RunProcess(kMatch, c.args);
-        const ProcessResult second = RunProcess(kMatch, c.args);
         ASSERT_EQ(first.exitCode, 0) << first.err;
-        EXPECT_EQ(first.out, second.out);
+        if (c.bRepeats) {
+            EXPECT_EQ(first.out, RunProcess(kMatch, c.args).out);
+        }
         const std::vector<std::string> lines = Lines(first.out);
         for (size_t i = 1; i < lines.size(); ++i) {
             EXPECT_NE(lines[i].rfind("fault ", 0), 0u) << lines[i];
@@ -906,17 +915,23 @@ TEST(MatchRunner, OpeningsArePlayedOnceWithEachColour) {
 }
 
 // --black-turn-ms and --white-turn-ms follow their player when the colours
-// switch; --turn-ms is the time of a player without one.
-TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
+// switch; --turn-ms is the time of a player without one. The threads, told
+// as INFO thread_num after the rule, likewise, and untold without them.
+TEST(MatchRunner, EachPlayerHasItsOwnTurnTimeAndThreads) {
     const std::string recorder = std::string(DUVO_TEST_DATA) + "/brains/pbrain-recorder";
     struct Case {
         std::vector<std::string> times;
-        const char* first;   // INFO timeout_turn the --black recorder hears
-        const char* second;  // and the --white one
+        const char* first;              // INFO timeout_turn the --black recorder hears
+        const char* second;             // and the --white one
+        const char* firstThreads = "";  // INFO thread_num the --black recorder hears; "": none
+        const char* secondThreads = "";
     } cases[] = {
         {{"--black-turn-ms", "300", "--white-turn-ms", "700"}, "300", "700"},
         {{"--turn-ms", "400", "--white-turn-ms", "0"}, "400", "0"},
         {{"--turn-ms", "450"}, "450", "450"},
+        {{"--turn-ms", "450", "--threads", "3"}, "450", "450", "3", "3"},
+        {{"--black-threads", "4", "--turn-ms", "200"}, "200", "200", "4", ""},
+        {{"--threads", "2", "--white-threads", "5"}, "1000", "1000", "2", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first + std::string(" ") + c.second);
@@ -934,14 +949,25 @@ TEST(MatchRunner, EachPlayerHasItsOwnTurnTime) {
         args.insert(args.end(), c.times.begin(), c.times.end());
         const ProcessResult run = RunProcess(kMatch, args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        for (const auto& [name, time] : {std::pair{"a", c.first}, std::pair{"b", c.second}}) {
+        for (const auto& [name, time, threads] : {std::tuple{"a", c.first, c.firstThreads},
+                                                  std::tuple{"b", c.second, c.secondThreads}}) {
             std::vector<std::string> times;
+            std::vector<std::string> told;
+            std::string before;
             for (const std::string& line : Lines(ReadFile(dir / (std::string("heard-") + name)))) {
                 if (line.rfind("INFO timeout_turn ", 0) == 0) {
                     times.push_back(line.substr(18));
                 }
+                if (line.rfind("INFO thread_num ", 0) == 0) {
+                    told.push_back(line.substr(16));
+                    EXPECT_EQ(before, "INFO doublethree 1");
+                }
+                before = line;
             }
             EXPECT_EQ(times, (std::vector<std::string>{time, time})) << name;
+            const std::vector<std::string> expected =
+                *threads ? std::vector<std::string>{threads, threads} : std::vector<std::string>{};
+            EXPECT_EQ(told, expected) << name;
         }
     }
 }

@@ -3,10 +3,29 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+#include <thread>
+
 #include "game/Ai3MoveSource.h"
 #include "game/Game.h"
 
-CAi3Worker::CAi3Worker(QObject* parent) : QObject(parent), m_level(ai3::kFullLevel) {}
+CAi3Worker::CAi3Worker(QObject* parent) : QObject(parent), m_level(ai3::kFullLevel) {
+    m_limits.threads = WindowThreads();
+}
+
+void CAi3Worker::SetLimits(const Ai3Limits& limits) {
+    m_limits = limits;
+    m_limits.threads = std::clamp(limits.threads, 1, WindowThreads());
+}
+
+int CAi3Worker::ThreadsFor(unsigned nCores) {
+    constexpr int kMostThreads = 4;
+    return std::clamp(static_cast<int>(std::min(nCores, 64u)) - 1, 1, kMostThreads);
+}
+
+int CAi3Worker::WindowThreads() {
+    return ThreadsFor(std::thread::hardware_concurrency());
+}
 
 CAi3Worker::~CAi3Worker() {
     Stop();

@@ -25,14 +25,19 @@ public:
     explicit CAi3Worker(QObject* parent = nullptr);
     ~CAi3Worker() override;
 
-    // The search's budget, from the next Start on; one second by default, a
-    // node budget in tests.
-    void SetLimits(const Ai3Limits& limits) { m_limits = limits; }
+    // The search's budget, from the next Start on; one second on
+    // WindowThreads() threads by default, a node budget on one thread in
+    // tests. More threads than WindowThreads() are cut to it.
+    void SetLimits(const Ai3Limits& limits);
     const Ai3Limits& Limits() const { return m_limits; }
     // The step of strength of the replies (ai/Ai3Levels.h), from the next
     // Start on; a hint is always at full strength.
     void SetLevel(int level) { m_level = level; }
     int Level() const { return m_level; }
+    // Up to four, and never more than the machine's cores less one, which
+    // stays for the window and the rest of the desktop; at least one.
+    static int ThreadsFor(unsigned nCores);
+    static int WindowThreads();
 
     // Stops any search under way, then looks for the stone of nColour in the
     // game's position. The ticket comes back with the move.

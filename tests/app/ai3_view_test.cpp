@@ -8,6 +8,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "StatusBarFit.h"
 #include "ai/Ai3Engine.h"
@@ -155,7 +157,10 @@ private:
         StartFrame({1, 1, kAi3});
         ClickCell(9, 9);
         QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
-        View().SetAi3Limits(kEndlessLimits);
+        // As the window searches: on several threads where the machine has them.
+        Ai3Limits endless = kEndlessLimits;
+        endless.threads = CAi3Worker::WindowThreads();
+        View().SetAi3Limits(endless);
         ClickCell(5, 5);
         QVERIFY(Game().IsReplyPending());
     }
@@ -168,6 +173,27 @@ private slots:
         m_frame.reset();
         m_doc.reset();
         m_hooks.reset();
+    }
+
+    // The window searches on up to four threads, and leaves the machine one
+    // of its cores; a count asked for beyond that is cut to it.
+    void threadsAreTheCoresLessOneUpToFour() {
+        const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 1}, {2, 1},  {3, 2},
+                                                  {4, 3}, {5, 4}, {15, 4}, {1024, 4}};
+        for (const auto& [nCores, nThreads] : cases) {
+            QCOMPARE(CAi3Worker::ThreadsFor(nCores), nThreads);
+        }
+        const int nWindow = CAi3Worker::ThreadsFor(std::thread::hardware_concurrency());
+        QCOMPARE(CAi3Worker::WindowThreads(), nWindow);
+        CAi3Worker worker;
+        QCOMPARE(worker.Limits().threads, nWindow);
+        QCOMPARE(worker.Limits().nodes, int64_t{0});
+        Ai3Limits many = kTestLimits;
+        many.threads = kAi3MaxThreads;
+        worker.SetLimits(many);
+        QCOMPARE(worker.Limits().threads, nWindow);
+        worker.SetLimits(kTestLimits);
+        QCOMPARE(worker.Limits().threads, 1);
     }
 
     void replyComesThroughTheEventLoop_data() {

@@ -216,6 +216,43 @@ TEST(Ai3BrainTest, MaxMemory) {
     }
 }
 
+// INFO thread_num sets the threads of the next searches; a count out of 1 to
+// kAi3MaxThreads is refused with an ERROR before the next answer and the one
+// before it kept. A brain on several threads answers a legal move.
+TEST(Ai3BrainTest, ThreadNum) {
+    struct Case {
+        const char* info;
+        int nThreads;
+        bool bError;
+    };
+    const Case cases[] = {
+        {"", 1, false},
+        {"INFO thread_num 4\n", 4, false},
+        {"INFO thread_num 1\n", 1, false},
+        {"INFO thread_num 64\n", 64, false},
+        {"INFO thread_num 3\nINFO thread_num 0\n", 3, true},
+        {"INFO thread_num 2\nINFO thread_num 65\n", 2, true},
+        {"INFO thread_num -1\n", 1, true},
+        {"INFO thread_num four\n", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        auto brain = Ai3Brain();
+        Feed(*brain, std::string("START 19\n") + c.info);
+        EXPECT_EQ(PlayerOf(*brain).Limits().threads, c.nThreads);
+        const std::vector<std::string> out = Feed(*brain, "TURN 9,9\n");
+        ASSERT_EQ(out.size(), c.bError ? 2u : 1u);
+        if (c.bError) {
+            EXPECT_EQ(out[0], "ERROR bad INFO value for thread_num");
+        }
+        int nCol = -1;
+        int nRow = -1;
+        ASSERT_EQ(std::sscanf(out.back().c_str(), "%d,%d", &nCol, &nRow), 2) << out.back();
+        EXPECT_FALSE(nCol == 9 && nRow == 9);
+        EXPECT_TRUE(nCol >= 0 && nCol < 19 && nRow >= 0 && nRow < 19);
+    }
+}
+
 // The table is made when max_memory is told, remade at once when it
 // changes, and made at the first move only when nothing was told; a START
 // makes none and keeps the one there.

@@ -75,24 +75,60 @@ void BM_MiddleGameNodes(benchmark::State& state) {
 BENCHMARK(BM_MiddleGameNodes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Three balanced openings of tools/strength/openings/duvo.txt, black to
-// move, under this game's rule (0) and renju (1), where every black stone
-// is tested for a forbidden one: the A.I War positions above are lost or won
-// within a few plies under renju.
+// move.
+const std::vector<Ai3Stone> kBalanced[] = {
+    {{7, 11, CELL_BLACK}, {9, 11, CELL_WHITE}, {11, 12, CELL_BLACK}, {10, 11, CELL_WHITE}},
+    {{6, 10, CELL_BLACK}, {6, 12, CELL_WHITE}, {6, 8, CELL_BLACK}, {7, 9, CELL_WHITE}},
+    {{9, 9, CELL_BLACK},
+     {9, 11, CELL_WHITE},
+     {9, 8, CELL_BLACK},
+     {10, 11, CELL_WHITE},
+     {8, 8, CELL_BLACK},
+     {9, 7, CELL_WHITE}},
+};
+
+// The balanced openings under this game's rule (0) and renju (1), where
+// every black stone is tested for a forbidden one: the A.I War positions
+// above are lost or won within a few plies under renju.
 void BM_BalancedOpeningNodes(benchmark::State& state) {
-    static const std::vector<Ai3Stone> kBalanced[] = {
-        {{7, 11, CELL_BLACK}, {9, 11, CELL_WHITE}, {11, 12, CELL_BLACK}, {10, 11, CELL_WHITE}},
-        {{6, 10, CELL_BLACK}, {6, 12, CELL_WHITE}, {6, 8, CELL_BLACK}, {7, 9, CELL_WHITE}},
-        {{9, 9, CELL_BLACK},
-         {9, 11, CELL_WHITE},
-         {9, 8, CELL_BLACK},
-         {10, 11, CELL_WHITE},
-         {8, 8, CELL_BLACK},
-         {9, 7, CELL_WHITE}},
-    };
     const Ai3Rules rules = state.range(1) == 0 ? Ai3Rules{} : Ai3Rules{false, false, true};
     CountNodes(state, Ai3Position::FromStones(kBalanced[state.range(0)], rules), CELL_BLACK);
 }
 BENCHMARK(BM_BalancedOpeningNodes)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A search of 200 ms on 1, 2 and 4 threads from a fresh table, in the
+// balanced openings (0 to 2) and a middle game (3): the nodes a second of
+// all the threads, and the deepest iteration any thread completed.
+void BM_Threads(benchmark::State& state) {
+    int toMove = CELL_BLACK;
+    const Ai3Position position = state.range(0) < 3
+                                     ? Ai3Position::FromStones(kBalanced[state.range(0)])
+                                     : PositionAfter(kOpenings[0][0], kOpenings[0][1], 12, toMove);
+    Ai3Limits limits = NodeLimits(0);
+    limits.timeMs = 200;
+    limits.threads = static_cast<int>(state.range(1));
+    CAi3Engine engine;
+    engine.SetLimits(limits);
+    int64_t nodes = 0;
+    int64_t depths = 0;
+    int64_t searches = 0;
+    for (auto _ : state) {
+        engine.ClearTable();
+        engine.SetPosition(position, toMove);
+        benchmark::DoNotOptimize(engine.Think());
+        nodes += engine.Info().nodes;
+        depths += engine.Info().depth;
+        ++searches;
+    }
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["depth"] = static_cast<double>(depths) / static_cast<double>(searches);
+}
+BENCHMARK(BM_Threads)
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 4}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FixedDepth(benchmark::State& state) {
     int toMove = CELL_BLACK;

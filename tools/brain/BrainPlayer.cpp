@@ -41,6 +41,8 @@ std::string CAi3BrainPlayer::Info(std::string_view key, int64_t value) {
         m_rule = value;
     } else if (key == "doublethree") {
         m_doubleThree = value;
+    } else if (key == "thread_num") {
+        m_threads = static_cast<int>(value);
     }
     return {};
 }
@@ -63,6 +65,7 @@ Ai3Limits CAi3BrainPlayer::Limits() const {
                                              : kNoTimeLimit;
     limits.timeMs = Ai3MoveTimeMs(m_turnMs, timeLeft);
     limits.hashBytes = Ai3TableBytes(m_maxMemory);
+    limits.threads = m_threads;
     return limits;
 }
 

@@ -64,6 +64,8 @@ private:
 // told, and remade at once when it changes, so that neither a START nor a
 // timed move pays for it; only a brain never told makes it at its first move.
 // It is kept from move to move, and cleared at a new game and a take-back.
+// Threads: one, or thread_num (1 to kAi3MaxThreads; another value is refused
+// with an ERROR and the count before it kept), all sharing the table.
 class CAi3BrainPlayer final : public CBrainPlayer {
 public:
     // nNodes > 0 also stops every search at that many nodes.
@@ -94,6 +96,7 @@ private:
     int64_t m_maxMemory = 0;
     int64_t m_rule = -1;  // -1: not told
     int64_t m_doubleThree = -1;
+    int m_threads = 1;
     CAi3Engine m_engine;
     // The answers given in each position (board and colour) of this game.
     // Without a take-back a position comes again only when the manager

@@ -54,7 +54,7 @@ constexpr NumericKey kNumericKeys[] = {
     {"timeout_turn", 0, INT64_MAX}, {"timeout_match", 0, INT64_MAX},
     {"max_memory", 0, INT64_MAX},   {"time_left", INT64_MIN, INT64_MAX},
     {"game_type", 0, INT64_MAX},    {"rule", 0, INT64_MAX},
-    {"doublethree", 0, 1},
+    {"doublethree", 0, 1},          {"thread_num", 1, kAi3MaxThreads},
 };
 
 }  // namespace

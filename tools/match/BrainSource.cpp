@@ -276,8 +276,8 @@ void CBrainProcess::Kill() {
     }
 }
 
-CBrainSource::CBrainSource(std::string path, int nTurnMs, GameRule rule)
-    : m_path(std::move(path)), m_nTurnMs(nTurnMs), m_rule(rule) {}
+CBrainSource::CBrainSource(std::string path, int nTurnMs, GameRule rule, int nThreads)
+    : m_path(std::move(path)), m_nTurnMs(nTurnMs), m_rule(rule), m_nThreads(nThreads) {}
 
 Clock::time_point CBrainSource::Deadline() const {
     return Clock::now() + std::chrono::milliseconds(m_nTurnMs + kToleranceMs);
@@ -336,6 +336,9 @@ bool CBrainSource::StartGame(std::string& error) {
     };
     if (rule.refusesDoubleThree) {
         lines.push_back("INFO doublethree 1");
+    }
+    if (m_nThreads > 0) {
+        lines.push_back("INFO thread_num " + std::to_string(m_nThreads));
     }
     bool ok = m_process.Send("START 19", deadline) && WaitForOk(deadline, error);
     for (const std::string& line : lines) {

@@ -74,8 +74,9 @@ private:
 // never answers loses on time, and the reason quotes its last ERROR.
 class CBrainSource final : public CMoveSource {
 public:
-    // The brain is told the rule after START.
-    CBrainSource(std::string path, int nTurnMs, GameRule rule = GameRule::Duvo);
+    // The brain is told the rule after START, and nThreads (when above 0) as
+    // INFO thread_num.
+    CBrainSource(std::string path, int nTurnMs, GameRule rule = GameRule::Duvo, int nThreads = 0);
 
     // Starts the brain if it is not running and begins a game on a 19 × 19
     // board. False with a reason when the brain cannot play; it is then no
@@ -108,6 +109,7 @@ private:
     std::string m_path;
     int m_nTurnMs;
     GameRule m_rule;
+    int m_nThreads;
     CBrainProcess m_process;
     bool m_bKnowsPosition = false;
     std::vector<int> m_known;  // cells of the history as the brain last saw it

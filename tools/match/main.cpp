@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,9 @@ struct Options {
     // A.I 3's node budget for each side (first: black of the first game);
     // 0: a time budget from the side's turn time.
     int64_t ai3Nodes[2] = {0, 0};
+    // The threads of each side (INFO thread_num, or the built-in ai3's);
+    // 0: none told, and the built-in ai3 on one.
+    int threads[2] = {0, 0};
     int games = 1;
     GameRule rule = GameRule::Duvo;
     bool series = false;           // --games or --openings given: a header per game and a table
@@ -86,6 +90,9 @@ struct OptionWords {
     int64_t ai3Nodes = 0;
     int64_t blackAi3Nodes = -1;
     int64_t whiteAi3Nodes = -1;
+    int threads = 0;
+    int blackThreads = 0;
+    int whiteThreads = 0;
 };
 
 // The openings of --openings, two games each; the exit status when the
@@ -128,6 +135,8 @@ std::optional<int> ReadWords(const CLI::App& app, const OptionWords& words, Opti
     options.playerTurnMs[1] = words.whiteTurnMs >= 0 ? words.whiteTurnMs : options.turnMs;
     options.ai3Nodes[0] = words.blackAi3Nodes > 0 ? words.blackAi3Nodes : words.ai3Nodes;
     options.ai3Nodes[1] = words.whiteAi3Nodes > 0 ? words.whiteAi3Nodes : words.ai3Nodes;
+    options.threads[0] = words.blackThreads > 0 ? words.blackThreads : words.threads;
+    options.threads[1] = words.whiteThreads > 0 ? words.whiteThreads : words.threads;
     if (app.count("--opening")) {
         options.fixedOpening = ParseCell(words.opening);
         if (!options.fixedOpening) {
@@ -166,6 +175,15 @@ void AddPlayerOptions(CLI::App& app, OptionWords& words, Options& options) {
         ->check(nodes);
     app.add_option("--white-ai3-nodes", words.whiteAi3Nodes, "the same for an ai3 in --white only")
         ->check(nodes);
+    const auto threads = CLI::Range(1, kAi3MaxThreads);
+    app.add_option("--threads", words.threads,
+                   "threads a player searches on: INFO thread_num to a brain, and the built-in "
+                   "ai3's (one without it)")
+        ->check(threads);
+    app.add_option("--black-threads", words.blackThreads, "the same for --black only")
+        ->check(threads);
+    app.add_option("--white-threads", words.whiteThreads, "the same for --white only")
+        ->check(threads);
 }
 
 // The options, or the exit status when the run ends here.
@@ -212,7 +230,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 // built-in players, within a node budget or else the time of a turn.
 // ai1 and ai2 play this game's rule only, and A.I 3 the rules it knows.
 std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, GameRule rule, int turnMs,
-                                           int64_t ai3Nodes) {
+                                           int64_t ai3Nodes, int threads) {
     if (kind != AiPlayerKind::Ai3) {
         return rule == GameRule::Duvo ? std::make_unique<CAiSource>(kind) : nullptr;
     }
@@ -223,24 +241,25 @@ std::unique_ptr<CMoveSource> BuiltinSource(AiPlayerKind kind, GameRule rule, int
     Ai3Limits limits;
     limits.nodes = ai3Nodes;
     limits.timeMs = ai3Nodes > 0 ? 0 : Ai3MoveTimeMs(turnMs);
+    limits.threads = std::max(threads, 1);
     return std::make_unique<CAi3MoveSource>(limits, *rules, &StopFlag());
 }
 
 // The player, or none when it is a built-in player that cannot play the rule.
 std::unique_ptr<Player> MakePlayer(const std::string& arg, GameRule rule, int turnMs,
-                                   int64_t ai3Nodes) {
+                                   int64_t ai3Nodes, int threads) {
     auto player = std::make_unique<Player>();
     player->arg = arg;
     for (const ComputerPlayer& builtin : kComputerPlayers) {
         if (arg == CommandWord(builtin.name)) {
             player->name = builtin.name;
-            player->source = BuiltinSource(builtin.kind, rule, turnMs, ai3Nodes);
+            player->source = BuiltinSource(builtin.kind, rule, turnMs, ai3Nodes, threads);
             return player->source ? std::move(player) : nullptr;
         }
     }
     const size_t slash = arg.find_last_of('/');
     player->name = slash == std::string::npos ? arg : arg.substr(slash + 1);
-    auto brain = std::make_unique<CBrainSource>(arg, turnMs, rule);
+    auto brain = std::make_unique<CBrainSource>(arg, turnMs, rule, threads);
     player->brain = brain.get();
     player->source = std::move(brain);
     return player;
@@ -250,10 +269,10 @@ std::unique_ptr<Player> MakePlayer(const std::string& arg, GameRule rule, int tu
 // start.
 std::optional<int> StartPlayers(const Options& options, std::unique_ptr<Player>& first,
                                 std::unique_ptr<Player>& second) {
-    first =
-        MakePlayer(options.blackArg, options.rule, options.playerTurnMs[0], options.ai3Nodes[0]);
-    second =
-        MakePlayer(options.whiteArg, options.rule, options.playerTurnMs[1], options.ai3Nodes[1]);
+    first = MakePlayer(options.blackArg, options.rule, options.playerTurnMs[0], options.ai3Nodes[0],
+                       options.threads[0]);
+    second = MakePlayer(options.whiteArg, options.rule, options.playerTurnMs[1],
+                        options.ai3Nodes[1], options.threads[1]);
     for (const std::string* arg : {&options.blackArg, &options.whiteArg}) {
         if (!(arg == &options.blackArg ? first : second)) {
             return BadArgument(*arg + " does not play --rule " +

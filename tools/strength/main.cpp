@@ -38,6 +38,8 @@ struct Options {
     std::string rule;
     int newMs = 1000;
     int baseMs = 1000;
+    int newThreads = 0;  // INFO thread_num; 0: not told
+    int baseThreads = 0;
     int jobs = 2;
     int rounds = 1;
     int limit = 0;             // openings played at most, 0: all
@@ -104,6 +106,12 @@ std::vector<std::string> MatchArguments(const Options& o, const std::string& ope
                                      std::to_string(o.baseMs)};
     if (!o.rule.empty()) {
         args.insert(args.end(), {"--rule", o.rule});
+    }
+    if (o.newThreads > 0) {
+        args.insert(args.end(), {"--black-threads", std::to_string(o.newThreads)});
+    }
+    if (o.baseThreads > 0) {
+        args.insert(args.end(), {"--white-threads", std::to_string(o.baseThreads)});
     }
     return args;
 }
@@ -398,6 +406,11 @@ int main(int argc, char** argv) {
     app.add_option("--new-ms", o.newMs, "the time a move of the brain under test");
     app.add_option("--base-ms", o.baseMs, "the time a move of the other brain");
     app.add_option("--rule", o.rule, "duvo, standard or freestyle, as duvo-match takes it");
+    app.add_option("--new-threads", o.newThreads,
+                   "the threads of the brain under test, told as INFO thread_num")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--base-threads", o.baseThreads, "the same for the other brain")
+        ->check(CLI::Range(1, 64));
     app.add_option("--jobs", o.jobs, "pairs played at once")->check(CLI::Range(1, 256));
     app.add_option("--rounds", o.rounds, "times through the openings")->check(CLI::Range(1, 1000));
     app.add_option("--limit", o.limit, "play only the first N openings (of all rounds)")
