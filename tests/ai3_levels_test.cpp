@@ -8,36 +8,9 @@
 #include "ai/Ai3Levels.h"
 #include "ai/Ai3Position.h"
 #include "rules/Board.h"
+#include "support/Ai3Text.h"
 
 namespace {
-
-// "b9,9 w10,10 ...": stones by colour and cell.
-std::vector<Ai3Stone> Stones(const std::string& text) {
-    std::vector<Ai3Stone> stones;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        const int colour = text[i] == 'b' ? CELL_BLACK : CELL_WHITE;
-        size_t used = 0;
-        const int col = std::stoi(text.substr(i + 1), &used);
-        i += 1 + used + 1;  // the comma
-        const int row = std::stoi(text.substr(i), &used);
-        i += used;
-        stones.push_back({col, row, colour});
-    }
-    return stones;
-}
-
-Ai3Limits Nodes(int64_t nodes) {
-    Ai3Limits limits;
-    limits.nodes = nodes;
-    limits.timeMs = 0;
-    limits.hashBytes = size_t{1} << 20;
-    return limits;
-}
 
 const char* const kMiddleGame =
     "b9,9 w10,10 b8,10 w10,8 b9,10 w9,11 b10,9 w8,8 b11,9 w12,9 b8,9 w7,9 b11,11 w12,12";
