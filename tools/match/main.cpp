@@ -147,6 +147,14 @@ std::optional<int> ReadWords(const CLI::App& app, const OptionWords& words, Opti
     return std::nullopt;
 }
 
+// --black-NAME and --white-NAME: what --NAME gives both players, for one.
+template <typename T>
+void AddOnePlayerOptions(CLI::App& app, const std::string& name, T& black, T& white,
+                         const CLI::Range& range, const std::string& what = "") {
+    app.add_option("--black-" + name, black, "the same for " + what + "--black only")->check(range);
+    app.add_option("--white-" + name, white, "the same for " + what + "--white only")->check(range);
+}
+
 // The options of the players and their time.
 void AddPlayerOptions(CLI::App& app, OptionWords& words, Options& options) {
     std::string players;
@@ -164,26 +172,20 @@ void AddPlayerOptions(CLI::App& app, OptionWords& words, Options& options) {
                    "time a brain (and ai3 without a node budget) has for one move, in ms")
         ->check(ms)
         ->capture_default_str();
-    app.add_option("--black-turn-ms", words.blackTurnMs, "the same for --black only")->check(ms);
-    app.add_option("--white-turn-ms", words.whiteTurnMs, "the same for --white only")->check(ms);
+    AddOnePlayerOptions(app, "turn-ms", words.blackTurnMs, words.whiteTurnMs, ms);
     const auto nodes = CLI::Range(int64_t{1}, int64_t{1} << 40);
     app.add_option("--ai3-nodes", words.ai3Nodes,
                    "ai3 searches this many nodes a move, whatever the time (the same game on "
                    "any machine)")
         ->check(nodes);
-    app.add_option("--black-ai3-nodes", words.blackAi3Nodes, "the same for an ai3 in --black only")
-        ->check(nodes);
-    app.add_option("--white-ai3-nodes", words.whiteAi3Nodes, "the same for an ai3 in --white only")
-        ->check(nodes);
+    AddOnePlayerOptions(app, "ai3-nodes", words.blackAi3Nodes, words.whiteAi3Nodes, nodes,
+                        "an ai3 in ");
     const auto threads = CLI::Range(1, kAi3MaxThreads);
     app.add_option("--threads", words.threads,
                    "threads a player searches on: INFO thread_num to a brain, and the built-in "
                    "ai3's (one without it)")
         ->check(threads);
-    app.add_option("--black-threads", words.blackThreads, "the same for --black only")
-        ->check(threads);
-    app.add_option("--white-threads", words.whiteThreads, "the same for --white only")
-        ->check(threads);
+    AddOnePlayerOptions(app, "threads", words.blackThreads, words.whiteThreads, threads);
 }
 
 // The options, or the exit status when the run ends here.
