@@ -322,6 +322,8 @@ using CodeQuad = uint32_t __attribute__((vector_size(16)));
 // code[k] += add[k] for the twelve (sign -1: -=).
 template <int sign>
 inline void AddCodes(uint32_t* code, const uint32_t* add) {
+    // Unrolled: the loop's own count cost as much as its three additions.
+#pragma GCC unroll 3
     for (int i = 0; i < kCodeRun; i += 4) {
         CodeQuad a;
         CodeQuad b;
@@ -545,6 +547,7 @@ void Ai3Position::Place(int cell, int colour) {
     const uint8_t* const whiteTable = m_table[CELL_WHITE];
     const uint8_t* const blackTable = m_table[CELL_BLACK];
     const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
@@ -588,6 +591,7 @@ void Ai3Position::Place(int cell, int colour) {
         }
     }
     const Ai3CellSet& square = g_squares->around[cell];
+#pragma GCC unroll 6
     for (int w = 0; w < 6; ++w) {
         m_nearSet.words[w] = (m_nearSet.words[w] | square.words[w]) & ~m_stoneSet.words[w];
     }
@@ -613,6 +617,7 @@ void Ai3Position::Unmake() {
     m_key ^= g_keys->keys[colour][cell];
     m_stoneSet.Reset(cell);
     const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
@@ -852,6 +857,11 @@ bool Ai3Position::HasRefusedCell(int colour) {
 }
 
 int Ai3Position::FiveCells(int colour, int* out, int max) const {
+    // Most positions of the threat searches have no five to make, and the
+    // count of five lines says so without a look at the set.
+    if (m_sums.patCount[colour][PAT_FIVE] == 0) {
+        return 0;
+    }
     int n = 0;
     m_levelSet[colour][2].ForEach([&](int cell) {
         if (n < max) {
