@@ -322,6 +322,8 @@ using CodeQuad = uint32_t __attribute__((vector_size(16)));
 // code[k] += add[k] for the twelve (sign -1: -=).
 template <int sign>
 inline void AddCodes(uint32_t* code, const uint32_t* add) {
+    // Unrolled: the loop's own count cost as much as its three additions.
+#pragma GCC unroll 3
     for (int i = 0; i < kCodeRun; i += 4) {
         CodeQuad a;
         CodeQuad b;
@@ -545,6 +547,7 @@ void Ai3Position::Place(int cell, int colour) {
     const uint8_t* const whiteTable = m_table[CELL_WHITE];
     const uint8_t* const blackTable = m_table[CELL_BLACK];
     const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
@@ -588,6 +591,7 @@ void Ai3Position::Place(int cell, int colour) {
         }
     }
     const Ai3CellSet& square = g_squares->around[cell];
+#pragma GCC unroll 6
     for (int w = 0; w < 6; ++w) {
         m_nearSet.words[w] = (m_nearSet.words[w] | square.words[w]) & ~m_stoneSet.words[w];
     }
@@ -613,6 +617,7 @@ void Ai3Position::Unmake() {
     m_key ^= g_keys->keys[colour][cell];
     m_stoneSet.Reset(cell);
     const std::array<uint32_t, kCodeRun>& add = kCodeAdd[static_cast<size_t>(colour)];
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d) {
         const int line = cl.line[d];
         const int pos = cl.pos[d];
@@ -739,9 +744,14 @@ inline ThreeRowMasks ThreeRowsOfLine(uint32_t own, uint32_t empty) {
     return {p1 | p2 | p3 | p4, p1 & p2};
 }
 
+struct Ai3Position::LineRows {
+    uint64_t known[2] = {};  // by line
+    ThreeRowMasks before[kLineCount];
+};
+
 // The three cells of the colour with a stone on the cell: only the three rows
 // of the empty cells within four steps on its lines change.
-int Ai3Position::ThreeCellsAfter(int cell, int colour) {
+int Ai3Position::ThreeCellsAfter(int cell, int colour, LineRows* rows) {
     const CellLines& cl = g_geo->cells[cell];
     const int other = OppositeColour(colour);
     int count = m_sums.threeCells[colour] - (m_thrTotal[colour][cell] == 1);
@@ -760,7 +770,16 @@ int Ai3Position::ThreeCellsAfter(int cell, int colour) {
         const uint32_t stone = 1u << (pos + kPad);
         const uint32_t own = m_lines[colour][line];
         const uint32_t empty = ~(own | m_lines[other][line] | m_lines[0][line]);
-        const ThreeRowMasks before = ThreeRowsOfLine(own, empty);
+        ThreeRowMasks before;
+        if (rows == nullptr) {
+            before = ThreeRowsOfLine(own, empty);
+        } else if (uint64_t& known = rows->known[line >> 6]; (known >> (line & 63) & 1) != 0) {
+            before = rows->before[line];
+        } else {
+            before = ThreeRowsOfLine(own, empty);
+            rows->before[line] = before;
+            known |= uint64_t{1} << (line & 63);
+        }
         const ThreeRowMasks after = ThreeRowsOfLine(own | stone, empty & ~stone);
         // The empty cells within four steps, the stone's own cell aside.
         const uint32_t window = (0x1EFu << (pos + 1)) & empty & ~stone;
@@ -812,14 +831,25 @@ bool Ai3Position::HasRefusedCell(int colour) {
     if (!m_rules.refuseDoubleThree) {
         return false;
     }
-    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+    LineRows rows;
+    const Ai3CellSet& fives = m_levelSet[colour][2];
+    const auto refused = [&](int cell) {
+        return fives.Has(cell) ? IsRefused(cell, colour) : ThreeCellsAfter(cell, colour, &rows) > 2;
+    };
+    if (m_sums.threeCells[colour] <= 2) {
         // A stone far from every stone of its colour changes no three cell
         // but its own, which cannot raise the count.
-        if (m_cell[cell] != CELL_EMPTY ||
-            (!m_nearSet.Has(cell) && m_sums.threeCells[colour] <= 2)) {
-            continue;
+        for (int w = 0; w < 6; ++w) {
+            for (uint64_t bits = m_nearSet.words[w]; bits; bits &= bits - 1) {
+                if (refused(w * 64 + __builtin_ctzll(bits))) {
+                    return true;
+                }
+            }
         }
-        if (IsRefused(cell, colour)) {
+        return false;
+    }
+    for (int cell = 0; cell < BOARD_CELLS; ++cell) {
+        if (m_cell[cell] == CELL_EMPTY && refused(cell)) {
             return true;
         }
     }
@@ -827,6 +857,11 @@ bool Ai3Position::HasRefusedCell(int colour) {
 }
 
 int Ai3Position::FiveCells(int colour, int* out, int max) const {
+    // Most positions of the threat searches have no five to make, and the
+    // count of five lines says so without a look at the set.
+    if (m_sums.patCount[colour][PAT_FIVE] == 0) {
+        return 0;
+    }
     int n = 0;
     m_levelSet[colour][2].ForEach([&](int cell) {
         if (n < max) {

@@ -186,7 +186,10 @@ private:
     void Change(int colour, int cell, int old, int entry);
     void Restore(uint32_t logged);
     void Place(int cell, int colour);
-    int ThreeCellsAfter(int cell, int colour);
+    // The three rows of the lines before a stone, each line's worked out once
+    // for all the cells that HasRefusedCell tries (Ai3Position.cpp).
+    struct LineRows;
+    int ThreeCellsAfter(int cell, int colour, LineRows* rows = nullptr);
     bool WinsAt(int cell, int colour) const;
     int RunThrough(int cell, int dir, int colour) const;
     bool BlackForbiddenAt(int cell);

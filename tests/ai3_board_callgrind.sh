@@ -1,10 +1,11 @@
 #!/bin/sh
 # What a stone made and taken back costs on A.I 3's board, in instructions
-# counted by callgrind inside the walk of ai3_board_walk alone: at most 3,000
-# (2,428 since its entries lie in runs along the lines, 6,386 before). Exit
-# code 77 tells CTest that valgrind is missing.
+# counted by callgrind inside the walk of ai3_board_walk alone: at most 2,600
+# (2,313 since its loops over the lines are unrolled, 2,428 since its entries
+# lie in runs along the lines, 6,386 before). Exit code 77 tells CTest that
+# valgrind is missing.
 walk=$1
-limit=${2:-3000}
+limit=${2:-2600}
 if ! command -v valgrind >/dev/null 2>&1; then
     echo "valgrind is not installed: the count of a stone's instructions is skipped"
     exit 77

@@ -81,6 +81,7 @@ TEST(Ai3Position, FivesThreeCellsAndRefusalsAgreeWithTheGame) {
     std::mt19937 rng(20261231);
     int refusals = 0;
     int fives = 0;
+    int positionsWithRefusals = 0;
     for (int round = 0; round < 300; ++round) {
         const std::vector<unsigned char> board = RandomBoard(rng);
         CopyToGame(board);
@@ -112,12 +113,21 @@ TEST(Ai3Position, FivesThreeCellsAndRefusalsAgreeWithTheGame) {
         }
         for (int colour : {CELL_BLACK, CELL_WHITE}) {
             ASSERT_EQ(position.ThreeCells(colour), GameThreeCells(colour)) << "round " << round;
+            // HasRefusedCell tries only the cells that can be refused.
+            bool any = false;
+            for (int cell = 0; cell < BOARD_CELLS && !any; ++cell) {
+                any = board[cell] == CELL_EMPTY && position.IsRefused(cell, colour);
+            }
+            ASSERT_EQ(position.HasRefusedCell(colour), any)
+                << "round " << round << " colour " << colour;
+            positionsWithRefusals += any;
         }
     }
     ClearBoard();
     // The positions must reach the rule at all for the agreement to mean much.
     EXPECT_GT(refusals, 100);
     EXPECT_GT(fives, 100);
+    EXPECT_GT(positionsWithRefusals, 20);
 }
 
 constexpr Ai3Rules kRenju{false, false, true};
