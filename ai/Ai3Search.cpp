@@ -308,6 +308,7 @@ bool CAi3Search::FourWins(int colour, int fours, int ply) {
     int fives[2];
     const int made = m_pos.LastMoveRefused() ? 0 : m_pos.FiveCells(colour, fives, 2);
     if (made >= 2) {
+        m_vcfStones = 1;
         return !CanRefuse(other);
     }
     if (made == 0) {
@@ -319,6 +320,7 @@ bool CAi3Search::FourWins(int colour, int fours, int ply) {
     int next = -1;
     if (refused && !MayRefuse(other)) {
         win = !theirFive;  // the block is not allowed: nothing stops the five
+        m_vcfStones = 1;
     } else {
         win = !theirFive && !refused && Vcf(colour, fours - 1, ply + 2, next);
     }
@@ -338,6 +340,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
     int cells[2];
     if (m_pos.FiveCells(colour, cells, 1) > 0) {
         firstMove = cells[0];
+        m_vcfStones = 1;
         return true;
     }
     if (fours <= 0 || ply >= kMaxPly - 2) {
@@ -366,12 +369,14 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
         if (Play(m, colour)) {
             m_pos.Unmake();
             firstMove = m;
+            m_vcfStones = 1;
             return true;
         }
         const bool win = FourWins(colour, fours, ply);
         m_pos.Unmake();
         if (win) {
             firstMove = m;
+            ++m_vcfStones;  // the four itself
             return true;
         }
     }
@@ -540,7 +545,8 @@ int CAi3Search::Leaf(int ply, int colour) {
         m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) > 0) {
         int move = -1;
         if (Vcf(colour, m_options.leafVcfDepth, ply, move)) {
-            return kAi3Win - ply - 3;
+            // The five at the mover's k-th stone, the opponent's blocks between.
+            return kAi3Win - ply - (2 * m_vcfStones - 1);
         }
     }
     return Evaluate(colour);

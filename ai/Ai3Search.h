@@ -206,6 +206,7 @@ private:
     Ai3Position m_pos;
     int m_rootColour = CELL_BLACK;
     int m_rootVcfFours = 0;  // the limit at which the root's VCF won
+    int m_vcfStones = 0;     // the winner's stones to the five, of the last win Vcf found
     const std::atomic<bool>* m_stop = nullptr;
     int64_t m_startNs = 0;
     int64_t m_budgetNodes = 0;  // 0: none
