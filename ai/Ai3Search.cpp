@@ -713,15 +713,25 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     if (Probe(entry, key, depth, alpha, beta, ply, ttMove, ttScore)) {
         return ttScore;
     }
-    if (depth <= 0 && blocks == 0) {
+    // An answer to an open three costs no depth either, a few times a line:
+    // the lines of threes that decide games run past any horizon otherwise.
+    const bool extend = blocks == 0 && m_extensions < m_options.threeExtensions &&
+                        depth >= m_options.threeExtensionDepth &&
+                        m_pos.PatternCount(OppositeColour(colour), PAT_FOUR) > 0;
+    if (depth <= 0 && blocks == 0 && !extend) {
         return Leaf(ply, colour);
     }
-    if (blocks == 1) {
+    // The entry stands for the depth asked, so that a later search, which
+    // may not extend here, does not take it for a deeper one.
+    const int stored = depth;
+    if (blocks == 1 || extend) {
         ++depth;  // a forced block costs no depth
     }
+    m_extensions += extend;
     Move moves[kMaxMoves];
     const int n = TreeMoves(colour, moves, depth, blocks, ply, ttMove);
     Node node = SearchMoves(moves, n, depth, alpha, beta, ply, colour);
+    m_extensions -= extend;
     if (m_abort) {
         return 0;
     }
@@ -733,7 +743,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         return blocks == 1 ? -(kAi3Win - ply - 2) : Evaluate(colour);
     }
     node.best = WithRefusal(colour, node.best, ply, node.refusedSeen);
-    Store(key, node, depth, alpha, beta, ply);
+    Store(key, node, extend ? stored : depth, alpha, beta, ply);
     return node.best;
 }
 
@@ -758,6 +768,7 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_completedMove = -1;
     m_helpersUsed = 0;
     m_rootVcfFours = 0;
+    m_extensions = 0;
     std::memset(m_history, 0, sizeof m_history);
     if (++m_generation == 0) {
         m_generation = 1;  // 0 marks the empty entries
