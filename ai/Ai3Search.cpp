@@ -545,8 +545,13 @@ int CAi3Search::Leaf(int ply, int colour) {
         m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) > 0) {
         int move = -1;
         if (Vcf(colour, m_options.leafVcfDepth, ply, move)) {
+            // The shortest win within the limit: fewer fours until none wins.
+            int stones = m_vcfStones;
+            while (stones > 2 && Vcf(colour, stones - 2, ply, move)) {
+                stones = m_vcfStones;
+            }
             // The five at the mover's k-th stone, the opponent's blocks between.
-            return kAi3Win - ply - (2 * m_vcfStones - 1);
+            return kAi3Win - ply - (2 * stones - 1);
         }
     }
     return Evaluate(colour);
