@@ -90,6 +90,14 @@ inline constexpr int kDefenceDepth = 2;
 // when every other move lets the opponent make five within this many of its
 // stones (4f6f2c4; docs/strength.md, 2027-01-01).
 inline constexpr int kDrawStones = 3;
+// Answers to an open three that cost no depth on one line of the tree, and
+// the depth left from which they do: 3 from one ply left plays two of the
+// three lines of threes of docs/strength.md right at 1 s, where 2 and 4
+// played one and 2 or 3 at the horizon too one; even in games against the
+// search without them (618b288; docs/strength.md, 2027-01-03, lines of
+// threes: the distance of a win by fours).
+inline constexpr int kThreeExtensions = 3;
+inline constexpr int kThreeExtensionDepth = 1;
 // The deepest iteration; a nearly full board reaches it.
 inline constexpr int kMaxDepth = 64;
 

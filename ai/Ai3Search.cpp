@@ -308,6 +308,7 @@ bool CAi3Search::FourWins(int colour, int fours, int ply) {
     int fives[2];
     const int made = m_pos.LastMoveRefused() ? 0 : m_pos.FiveCells(colour, fives, 2);
     if (made >= 2) {
+        m_vcfStones = 1;
         return !CanRefuse(other);
     }
     if (made == 0) {
@@ -319,6 +320,7 @@ bool CAi3Search::FourWins(int colour, int fours, int ply) {
     int next = -1;
     if (refused && !MayRefuse(other)) {
         win = !theirFive;  // the block is not allowed: nothing stops the five
+        m_vcfStones = 1;
     } else {
         win = !theirFive && !refused && Vcf(colour, fours - 1, ply + 2, next);
     }
@@ -338,6 +340,7 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
     int cells[2];
     if (m_pos.FiveCells(colour, cells, 1) > 0) {
         firstMove = cells[0];
+        m_vcfStones = 1;
         return true;
     }
     if (fours <= 0 || ply >= kMaxPly - 2) {
@@ -366,12 +369,14 @@ bool CAi3Search::Vcf(int colour, int fours, int ply, int& firstMove) {
         if (Play(m, colour)) {
             m_pos.Unmake();
             firstMove = m;
+            m_vcfStones = 1;
             return true;
         }
         const bool win = FourWins(colour, fours, ply);
         m_pos.Unmake();
         if (win) {
             firstMove = m;
+            ++m_vcfStones;  // the four itself
             return true;
         }
     }
@@ -540,7 +545,13 @@ int CAi3Search::Leaf(int ply, int colour) {
         m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FOUR_C) > 0) {
         int move = -1;
         if (Vcf(colour, m_options.leafVcfDepth, ply, move)) {
-            return kAi3Win - ply - 3;
+            // The shortest win within the limit: fewer fours until none wins.
+            int stones = m_vcfStones;
+            while (stones > 2 && Vcf(colour, stones - 2, ply, move)) {
+                stones = m_vcfStones;
+            }
+            // The five at the mover's k-th stone, the opponent's blocks between.
+            return kAi3Win - ply - (2 * stones - 1);
         }
     }
     return Evaluate(colour);
@@ -707,15 +718,25 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
     if (Probe(entry, key, depth, alpha, beta, ply, ttMove, ttScore)) {
         return ttScore;
     }
-    if (depth <= 0 && blocks == 0) {
+    // An answer to an open three costs no depth either, a few times a line:
+    // the lines of threes that decide games run past any horizon otherwise.
+    const bool extend = blocks == 0 && m_extensions < m_options.threeExtensions &&
+                        depth >= m_options.threeExtensionDepth &&
+                        m_pos.PatternCount(OppositeColour(colour), PAT_FOUR) > 0;
+    if (depth <= 0 && blocks == 0 && !extend) {
         return Leaf(ply, colour);
     }
-    if (blocks == 1) {
+    // The entry stands for the depth asked, so that a later search, which
+    // may not extend here, does not take it for a deeper one.
+    const int stored = depth;
+    if (blocks == 1 || extend) {
         ++depth;  // a forced block costs no depth
     }
+    m_extensions += extend;
     Move moves[kMaxMoves];
     const int n = TreeMoves(colour, moves, depth, blocks, ply, ttMove);
     Node node = SearchMoves(moves, n, depth, alpha, beta, ply, colour);
+    m_extensions -= extend;
     if (m_abort) {
         return 0;
     }
@@ -727,7 +748,7 @@ int CAi3Search::Negamax(int depth, int alpha, int beta, int ply, int colour) {
         return blocks == 1 ? -(kAi3Win - ply - 2) : Evaluate(colour);
     }
     node.best = WithRefusal(colour, node.best, ply, node.refusedSeen);
-    Store(key, node, depth, alpha, beta, ply);
+    Store(key, node, extend ? stored : depth, alpha, beta, ply);
     return node.best;
 }
 
@@ -752,6 +773,7 @@ void CAi3Search::Begin(const Ai3Position& position, int colour, const Ai3Limits&
     m_completedMove = -1;
     m_helpersUsed = 0;
     m_rootVcfFours = 0;
+    m_extensions = 0;
     std::memset(m_history, 0, sizeof m_history);
     if (++m_generation == 0) {
         m_generation = 1;  // 0 marks the empty entries

@@ -86,6 +86,10 @@ public:
         int leafVcfDepth = ai3::kLeafVcfFours;  // fours tried at the leaves
         bool threeDefences = true;  // against an open three, only the cells of its lines
         bool vctBlocks = true;      // a VCT blocks a four the opponent answers with
+        // Answers to an open three that cost no depth on one line of the
+        // tree, from this depth left (0: at the horizon too).
+        int threeExtensions = ai3::kThreeExtensions;
+        int threeExtensionDepth = ai3::kThreeExtensionDepth;
         // What the evaluation adds for a cell where one stone would make two
         // fours or a four and an open three, which wins by fours unless the
         // opponent acts first (0: nothing beyond the cell's lines), under
@@ -206,6 +210,8 @@ private:
     Ai3Position m_pos;
     int m_rootColour = CELL_BLACK;
     int m_rootVcfFours = 0;  // the limit at which the root's VCF won
+    int m_vcfStones = 0;     // the winner's stones to the five, of the last win Vcf found
+    int m_extensions = 0;    // answers to open threes extended on the line searched
     const std::atomic<bool>* m_stop = nullptr;
     int64_t m_startNs = 0;
     int64_t m_budgetNodes = 0;  // 0: none

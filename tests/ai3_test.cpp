@@ -662,6 +662,26 @@ TEST(Ai3Search, RepeatsAVetoedMoveOnlyAgainstANearFive) {
     }
 }
 
+// Exactly five, no double three refused, black to move: white's threes and
+// fours win against every move but (9,3), and the line runs past the depth
+// that two million nodes reach unless the answers to an open three cost no
+// depth (without them: 11,5 at depth 9).
+TEST(Ai3Search, StopsALineOfThreesBeyondTheHorizon) {
+    const std::vector<Ai3Stone> stones = Stones(
+        "b10,6 b11,6 b9,6 b10,8 b7,6 b8,5 b6,5 b9,5 b8,4 b7,2 b6,4 w10,5 w11,7 w12,6 w9,8 "
+        "w8,6 w7,4 w10,4 w9,4 w7,3 w5,4 w13,7");
+    const Ai3Position position = Ai3Position::FromStones(stones, Ai3Rules{true, false});
+    for (const int extensions : {0, ai3::kThreeExtensions}) {
+        CAi3Search search(size_t{1} << 20);
+        CAi3Search::Options options;
+        options.threeExtensions = extensions;
+        search.SetOptions(options);
+        const AiMove move = search.Search(position, CELL_BLACK, Nodes(2000000));
+        EXPECT_EQ(CellIndex(move.nCol, move.nRow) == CellIndex(9, 3), extensions > 0)
+            << extensions << " extensions: played " << move.nCol << "," << move.nRow;
+    }
+}
+
 // Black's (8,9) makes six in a row: no win where exactly five wins, a win
 // where five or more do.
 TEST(Ai3Rules, SixInARowWinsOnlyInFreeStyle) {

@@ -208,6 +208,10 @@ private slots:
         const int computer = OppositeColour(person);
         QCOMPARE(GetCell(7, 7), black ? int(CELL_EMPTY) : int(CELL_BLACK));
         const QPoint cells[] = {{9, 9}, {8, 10}};
+        // The game's engine keeps its table from move to move, and so does
+        // this one, which the replies are checked against.
+        CAi3Engine own;
+        own.SetLimits(kTestLimits);
         for (const QPoint cell : cells) {
             const std::vector<Ai3Stone> before = Ai3StonesOf(Game());
             ClickCell(cell.x(), cell.y());
@@ -227,10 +231,12 @@ private slots:
             const MoveRecord reply = Game().m_moves.back();
             QCOMPARE(reply.nPrev, int(CELL_EMPTY));
             QCOMPARE(GetCell(reply.nCol, reply.nRow), computer);
-            // A.I 3's own answer on the same stones, and not a refused one.
+            // A.I 3's own answer on the same stones after the same searches,
+            // and not a refused one.
             std::vector<Ai3Stone> stones = before;
             stones.push_back(Ai3Stone{cell.x(), cell.y(), person});
-            const AiMove expected = Ai3ChooseMove(stones, computer, kTestLimits);
+            own.SetPosition(stones, computer);
+            const AiMove expected = own.Think();
             QCOMPARE(QPoint(reply.nCol, reply.nRow), QPoint(expected.nCol, expected.nRow));
             QCOMPARE(m_hooks->messages, std::vector<std::string>{});
             QCOMPARE(m_frame->GetMessageText(), QString("준비완료"));
@@ -475,6 +481,8 @@ private slots:
         StartFrame({1, 1, kAi3});
         TurnAnalysis(true);
         const QPoint cells[] = {{9, 9}, {8, 10}};
+        CAi3Engine own;  // with its table from move to move, as the game's
+        own.SetLimits(kTestLimits);
         for (const QPoint cell : cells) {
             WaitForTheAnalysis();
             std::vector<Ai3Stone> stones = Ai3StonesOf(Game());
@@ -485,7 +493,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!Game().IsReplyPending(), 60000);
             const MoveRecord reply = Game().m_moves.back();
             stones.push_back(Ai3Stone{cell.x(), cell.y(), CELL_BLACK});
-            const AiMove expected = Ai3ChooseMove(stones, CELL_WHITE, kTestLimits);
+            own.SetPosition(stones, CELL_WHITE);
+            const AiMove expected = own.Think();
             QCOMPARE(QPoint(reply.nCol, reply.nRow), QPoint(expected.nCol, expected.nRow));
             QTRY_VERIFY(!Analysis().IsPaused());
         }
