@@ -1072,22 +1072,11 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
     }
     int move = Immediate(root, colour);
     if (move < 0) {
-        // On a clock the helpers deepen while the root's threat searches
-        // run, which take half the time in a tenth of the moves; a node
-        // budget keeps those searches their own share of it.
-        if (limits.nodes == 0) {
-            StartHelpers(root, colour, limits);
-        }
         move = ThreatWin(root, colour);
     }
     if (move < 0) {
-        const size_t moves = root.moves.size();
         DefendRoot(root, colour);
-        if (limits.nodes > 0 || root.moves.size() != moves) {
-            StopHelpers();
-            StartHelpers(root, colour, limits);
-        }
-        ShareNodes();
+        StartHelpers(root, colour, limits);
         move = Deepen(root, colour, limits.depth);
         StopHelpers();
         move = DeepestMove(move);
@@ -1095,6 +1084,5 @@ AiMove CAi3Search::Search(const Ai3Position& position, int colour, const Ai3Limi
             move = PickNear(root, colour, move);
         }
     }
-    StopHelpers();
     return Finish(move);
 }

@@ -159,7 +159,6 @@ private:
     // table it reads; it alone chooses the move and ends them.
     void StartHelpers(const Root& root, int colour, const Ai3Limits& limits);
     void StopHelpers();
-    void ShareNodes();
     bool SkipsDepth(int depth) const;
     int DeepestMove(int move);
     // What the moves of one node came to.

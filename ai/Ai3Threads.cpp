@@ -16,6 +16,9 @@ void CAi3Search::StartHelpers(const Root& root, int colour, const Ai3Limits& lim
     }
     m_helpersStop.store(false, std::memory_order_relaxed);
     m_threadNodes.store(0, std::memory_order_relaxed);
+    m_nodeSink = &m_threadNodes;
+    m_nodesSunk = m_nodes;
+    m_nodesBefore = m_nodes;
     while (static_cast<int>(m_helpers.size()) < count) {
         m_helpers.push_back(std::unique_ptr<CAi3Search>(new CAi3Search(m_table)));
     }
@@ -42,23 +45,9 @@ void CAi3Search::StartHelpers(const Root& root, int colour, const Ai3Limits& lim
     }
 }
 
-// From the deepening on, the main search counts the helpers' nodes with its
-// own; its threat searches before it keep their own share of a node budget.
-void CAi3Search::ShareNodes() {
-    if (m_helperThreads.empty()) {
-        return;
-    }
-    m_nodeSink = &m_threadNodes;
-    m_nodesSunk = m_nodes;
-    m_nodesBefore = m_nodes;
-}
-
 // Raises the helpers' flag, waits for them, and adds their nodes to the
 // search's.
 void CAi3Search::StopHelpers() {
-    if (m_helperThreads.empty()) {
-        return;
-    }
     m_helpersStop.store(true, std::memory_order_relaxed);
     for (std::thread& thread : m_helperThreads) {
         thread.join();

@@ -1011,29 +1011,4 @@ TEST(Ai3Threads, StopEndsEveryThread) {
     EXPECT_GT(engine.Info().depth, 0);
     // The engine goes at once; a helper still running would use its table.
 }
-
-// On a clock the helpers start before the root's threat searches: a win by
-// fours found meanwhile is played whole, and when the root is cut to the
-// blocks of an open three the move is still one of them.
-TEST(Ai3Threads, OnAClockTheHelpersSearchBesideTheThreatSearches) {
-    Ai3Limits clock = Nodes(0);
-    clock.timeMs = 300;
-    clock.threads = 4;
-    for (const int attacker : {CELL_BLACK, CELL_WHITE}) {
-        CAi3Search search(size_t{1} << 20);
-        search.Search(Ai3Position::FromStones(FourSpiral(attacker)), attacker, clock);
-        EXPECT_TRUE(search.LastInfo().threatWin) << "attacker " << attacker;
-        EXPECT_GE(search.LastInfo().winStones, 13) << "attacker " << attacker;
-    }
-    for (const bool swap : {false, true}) {
-        const Ai3Position position =
-            Ai3Position::FromStones(Stones("w8,8 w9,8 w10,8 b9,10 b3,15 b15,3", swap));
-        CAi3Search search(size_t{1} << 20);
-        const AiMove move = search.Search(position, swap ? CELL_WHITE : CELL_BLACK, clock);
-        const std::vector<int> blocks = Cells("b7,8 b11,8 b6,8 b12,8");
-        EXPECT_NE(std::find(blocks.begin(), blocks.end(), CellIndex(move.nCol, move.nRow)),
-                  blocks.end())
-            << "swapped " << swap << ", played " << move.nCol << "," << move.nRow;
-    }
-}
 }  // namespace
