@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,13 @@ struct PairResult {
     int draws = 0;
 };
 
+// A count of duvo-match's table; -1 for anything else.
+int ParseCount(const std::string& word) {
+    int count = -1;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+    return error == std::errc() && end == word.data() + word.size() ? count : -1;
+}
+
 // The games of the player under test in the pair, from the table duvo-match
 // ends a series with: its first row is the first game's black, the player
 // under test.
@@ -182,12 +190,21 @@ PairResult ReadPair(const std::string& text) {
             continue;
         }
         if (table) {
+            // The counts are the row's last four words (wins, losses, draws,
+            // faults); the label before them may hold spaces, as "#1" when
+            // both brains are one program.
             std::istringstream row(line);
-            std::string label;
+            std::vector<std::string> words;
+            for (std::string word; row >> word;) {
+                words.push_back(word);
+            }
             PairResult r{-1, -1, -1};
-            row >> label >> r.wins >> r.losses >> r.draws;
-            if (!row || r.wins < 0 || r.losses < 0 || r.draws < 0 ||
-                r.wins + r.losses + r.draws != 2) {
+            if (words.size() >= 5) {
+                const size_t n = words.size();
+                r = PairResult{ParseCount(words[n - 4]), ParseCount(words[n - 3]),
+                               ParseCount(words[n - 2])};
+            }
+            if (r.wins < 0 || r.losses < 0 || r.draws < 0 || r.wins + r.losses + r.draws != 2) {
                 break;
             }
             return r;
