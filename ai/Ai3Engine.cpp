@@ -72,6 +72,9 @@ AiMove CAi3Engine::Think() {
         options.vcf = options.vcf && step.threats;
         options.vct = options.vct && step.threats;
         options.defend = options.defend && step.threats;
+        // The steps were set without the answers to threes at no depth,
+        // which at their few nodes leave the deepening too shallow.
+        options.threeExtensions = 0;
         m_search->SetOptions(options);
         if (step.nodes > 0) {
             limits.nodes = limits.nodes > 0 ? std::min(limits.nodes, step.nodes) : step.nodes;

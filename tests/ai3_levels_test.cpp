@@ -119,6 +119,23 @@ TEST(Ai3Levels, AWeakerStepSpendsFewerNodes) {
 
 // The full step is A.I 3 as it is without a step, whatever the seed and
 // whichever step the engine had before.
+// Even the weakest step looks at the opponent's reply in a quiet opening:
+// its few nodes go to the deepening, not to the full step's answers to
+// threes at no depth, which left it one ply deep.
+TEST(Ai3Levels, AWeakerStepStillSeesTheReply) {
+    const std::vector<Ai3Stone> opening = Stones("b9,9 w10,10 b9,10 w8,8 b10,9");
+    for (const int colour : {CELL_BLACK, CELL_WHITE}) {
+        for (int level = 0; level < ai3::kFullLevel; ++level) {
+            CAi3Engine engine;
+            engine.SetLimits(Nodes(kCallerNodes));
+            engine.SetLevel(level, 1);
+            engine.SetPosition(opening, colour);
+            engine.Think();
+            EXPECT_GE(engine.Info().depth, 2) << "step " << level << ", colour " << colour;
+        }
+    }
+}
+
 TEST(Ai3Levels, TheFullStepIsTheEngineUnchanged) {
     for (const Position& p : GamePositions(6)) {
         CAi3Engine plain;
