@@ -437,6 +437,22 @@ bool CAi3Search::ThreatWins(int colour, int depth, int ply) {
 
 // Fours and threes for the colour to move. The opponent's answers to a
 // three are the cells where we would make a four or five, and its own fours.
+// Whether the colour's last stone left a threat the opponent must answer: a
+// four or a five, and the stone not refused.
+bool CAi3Search::ThreatStands(int colour) const {
+    return !m_pos.LastMoveRefused() &&
+           m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FIVE) > 0;
+}
+
+// The opponent answered a threat with a four: the block is forced, and then
+// the threats on the board still stand against the opponent's next answer.
+bool CAi3Search::VctThroughBlock(int colour, int block, int depth, int ply) {
+    const bool win =
+        Play(block, colour) || (ThreatStands(colour) && ThreatWins(colour, depth, ply));
+    m_pos.Unmake();
+    return win;
+}
+
 bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
     const ThreatScope scope(*this);
     if (Vcf(colour, kVctVcfFours, ply, firstMove)) {
@@ -451,18 +467,7 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
         return false;
     }
     if (blocks == 1) {
-        // The opponent answered with a four: the block is forced, and then
-        // the threats on the board still stand against the opponent's
-        // next answer.
-        bool win = false;
-        if (Play(cells[0], colour)) {
-            win = true;
-        } else if (!m_pos.LastMoveRefused() &&
-                   m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FIVE) >
-                       0) {
-            win = ThreatWins(colour, depth, ply);
-        }
-        m_pos.Unmake();
+        const bool win = VctThroughBlock(colour, cells[0], depth, ply);
         if (win) {
             firstMove = cells[0];
         }
@@ -499,8 +504,7 @@ bool CAi3Search::Vct(int colour, int depth, int ply, int& firstMove) {
             firstMove = m;
             return true;
         }
-        if (m_pos.LastMoveRefused() ||
-            m_pos.PatternCount(colour, PAT_FOUR) + m_pos.PatternCount(colour, PAT_FIVE) == 0) {
+        if (!ThreatStands(colour)) {
             m_pos.Unmake();
             continue;
         }

@@ -187,6 +187,8 @@ private:
     int FourMoves(int colour, int blocks, int block, Move* moves) const;
     bool FourWins(int colour, int fours, int ply);
     bool Vct(int colour, int depth, int ply, int& firstMove);
+    bool ThreatStands(int colour) const;
+    bool VctThroughBlock(int colour, int block, int depth, int ply);
     int ThreatMoves(int colour, Move* moves) const;
     bool ThreatWins(int colour, int depth, int ply);
     static void SortMoves(Move* moves, int n);
