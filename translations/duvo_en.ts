@@ -544,7 +544,7 @@ The original file is unchanged.</translation>
     <name>RuleNames</name>
     <message>
         <source>이 게임의 규칙 (정확히 다섯, 삼삼 금지)</source>
-        <translation>This game&apos;s rule (exactly five, no double three)</translation>
+        <translation>Duvo&apos;s own (exactly five, no double three)</translation>
     </message>
     <message>
         <source>자유룰 (다섯 이상)</source>
