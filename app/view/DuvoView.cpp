@@ -1094,6 +1094,22 @@ void CDuvoView::ShowMoves(int nMoves) {
     emit statusChanged();
 }
 
+std::vector<int> CDuvoView::ShownCells() const {
+    if (!IsBrowsing()) {
+        return std::vector<int>(g_board, g_board + BOARD_CELLS);
+    }
+    std::vector<int> cells(BOARD_CELLS, CELL_EMPTY);
+    for (const MoveRecord& stone : m_game.GetOpeningStones()) {
+        cells[CellIndex(stone.nCol, stone.nRow)] = GetCell(stone.nCol, stone.nRow);
+    }
+    const std::vector<MoveRecord>& moves = m_game.GetMoves();
+    for (int i = 0; i < m_nShown; ++i) {
+        const MoveRecord& move = moves[static_cast<size_t>(i)];
+        cells[CellIndex(move.nCol, move.nRow)] = GetCell(move.nCol, move.nRow);
+    }
+    return cells;
+}
+
 void CDuvoView::DrawShownPosition() {
     if (!IsBrowsing()) {
         RedrawStones();
@@ -1102,19 +1118,12 @@ void CDuvoView::DrawShownPosition() {
     }
     // Drawn in the order RedrawStones draws, so that the last position
     // looks the same either way.
-    std::vector<int> cells(BOARD_CELLS, CELL_EMPTY);
-    for (const MoveRecord& stone : m_game.GetOpeningStones()) {
-        cells[stone.nRow * BOARD_SIZE + stone.nCol] = GetCell(stone.nCol, stone.nRow);
-    }
+    const std::vector<int> cells = ShownCells();
     const std::vector<MoveRecord>& moves = m_game.GetMoves();
-    for (int i = 0; i < m_nShown; ++i) {
-        const MoveRecord& move = moves[static_cast<size_t>(i)];
-        cells[move.nRow * BOARD_SIZE + move.nCol] = GetCell(move.nCol, move.nRow);
-    }
     LoadBoardPicture();
     for (int r = 0; r < BOARD_SIZE; ++r) {
         for (int k = 0; k < BOARD_SIZE; ++k) {
-            DrawStone(k, r, cells[r * BOARD_SIZE + k]);
+            DrawStone(k, r, cells[CellIndex(k, r)]);
         }
     }
     m_moveFrame = m_nShown > 0 ? MoveFrameOf(moves[static_cast<size_t>(m_nShown - 1)].nCol,
@@ -1234,23 +1243,6 @@ void CDuvoView::UpdateAnalysis() {
                        first + AnalysedMoves(), gameThinks);
 }
 
-bool CDuvoView::IsShownStone(int nCol, int nRow) const {
-    if (GetCell(nCol, nRow) == CELL_EMPTY) {
-        return false;
-    }
-    if (!IsBrowsing()) {
-        return true;
-    }
-    // A stone of the later moves is not on the board yet.
-    const std::vector<MoveRecord>& moves = m_game.GetMoves();
-    for (size_t i = static_cast<size_t>(m_nShown); i < moves.size(); ++i) {
-        if (moves[i].nCol == nCol && moves[i].nRow == nRow) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void CDuvoView::DrawAnalysisLine(QPainter& painter) const {
     if (!m_analysis.IsEnabled() || m_game.m_bReplay) {
         return;
@@ -1268,11 +1260,12 @@ void CDuvoView::DrawAnalysisLine(QPainter& painter) const {
     font.setPixelSize(kNumberFits[0].nPixels);
     painter.setFont(font);
     int colour = result->colour;
+    const std::vector<int> shownCells = ShownCells();
     const size_t count = std::min<size_t>(result->pv.size(), kAnalysisLineStones);
     for (size_t i = 0; i < count; ++i, colour = OppositeColour(colour)) {
         const int nCol = result->pv[i] / BOARD_SIZE;
         const int nRow = result->pv[i] % BOARD_SIZE;
-        if (!IsOnBoard(nCol, nRow) || IsShownStone(nCol, nRow)) {
+        if (!IsOnBoard(nCol, nRow) || shownCells[CellIndex(nCol, nRow)] != CELL_EMPTY) {
             break;
         }
         const bool black = colour == CELL_BLACK;

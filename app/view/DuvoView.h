@@ -236,8 +236,8 @@ private:
     // change has settled.
     void UpdateAnalysis();
     void DrawAnalysisLine(QPainter& painter) const;
-    // Whether (nCol, nRow) holds a stone in the position on the board.
-    bool IsShownStone(int nCol, int nRow) const;
+    // The colour of every cell (by CellIndex) in the position on the board.
+    std::vector<int> ShownCells() const;
 
     GameSettings CurrentSettings() const;
     void LoadRecordedGame(const RecordedGame& recorded);
